@@ -1,0 +1,53 @@
+#pragma once
+
+#include "traffic_counters.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace qelcore {
+
+class ProxyConnection;
+
+// The mixed inbound: a listener on a loopback address whose clients are served,
+// one thread each, by ProxyConnection. shutdown() closes the listener first (the
+// port is free when it returns) and then ends and joins every connection.
+class ProxyServer {
+public:
+    // Binds and starts accepting; nothing and `error` set when the port cannot be
+    // bound. With `dropConnections` every client is closed as soon as it connects.
+    static std::unique_ptr<ProxyServer> listen(const std::string &address, uint16_t port, bool dropConnections,
+                                               std::string &error);
+    ~ProxyServer();
+    ProxyServer(const ProxyServer &) = delete;
+    ProxyServer &operator=(const ProxyServer &) = delete;
+
+    void shutdown();
+    const TrafficCounters &counters() const { return m_counters; }
+
+private:
+    struct Client {
+        std::unique_ptr<ProxyConnection> connection;
+        std::thread thread;
+    };
+
+    ProxyServer(int listenFd, int wakeRead, int wakeWrite, bool dropConnections);
+    void acceptLoop();
+    void reapFinished();
+
+    int m_listenFd;
+    int m_wakeRead;
+    int m_wakeWrite;
+    bool m_drop;
+    TrafficCounters m_counters;
+    std::mutex m_mutex;
+    std::list<Client> m_clients;
+    std::thread m_acceptThread;
+    bool m_shutDown = false;
+};
+
+} // namespace qelcore

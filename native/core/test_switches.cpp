@@ -1,0 +1,33 @@
+#include "test_switches.h"
+
+#include <cstdlib>
+
+namespace qelcore {
+
+TestSwitches TestSwitches::fromEnvironment() {
+    TestSwitches switches;
+#ifdef QEL_CORE_TEST_SWITCHES
+    if (const char *fail = std::getenv("QEL_CORE_FAIL_START"); fail && *fail) {
+        const std::string text = fail;
+        const auto colon = text.find(':');
+        switches.failStartAlert = text.substr(0, colon);
+        if (colon != std::string::npos)
+            switches.failStartMessage = text.substr(colon + 1);
+    }
+    if (const char *delay = std::getenv("QEL_CORE_DELAY_STATUS"); delay && *delay) {
+        const std::string text = delay;
+        const auto colon = text.find(':');
+        if (colon != std::string::npos) {
+            switches.delayedStatus = text.substr(0, colon);
+            switches.delayMs = std::atoi(text.c_str() + colon + 1);
+            if (switches.delayMs < 0 || switches.delayMs > 60000)
+                switches.delayMs = 0;
+        }
+    }
+    if (const char *drop = std::getenv("QEL_CORE_DROP_PROXY"); drop && std::string(drop) == "1")
+        switches.dropProxy = true;
+#endif
+    return switches;
+}
+
+} // namespace qelcore

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qelcore {
+
+// Switches read from the environment at every setup so that the client's failure
+// paths can be exercised against the real library. Builds made with QEL_RELEASE
+// never read them.
+//   QEL_CORE_FAIL_START  = "<Alert>[:<message>]"  start ends in Stopped with that alert
+//   QEL_CORE_DELAY_STATUS = "<Status>:<ms>"         wait before posting that status
+//   QEL_CORE_DROP_PROXY  = "1"                      close every proxy connection at once
+struct TestSwitches {
+    std::string failStartAlert;
+    std::string failStartMessage;
+    std::string delayedStatus;
+    int delayMs = 0;
+    bool dropProxy = false;
+
+    static TestSwitches fromEnvironment();
+};
+
+} // namespace qelcore
