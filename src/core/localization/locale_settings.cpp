@@ -1,0 +1,66 @@
+#include "core/localization/locale_settings.h"
+
+#include "core/localization/text_lookup.h"
+#include "core/localization/translation_provider.h"
+#include "gen/translations.h"
+
+namespace qel {
+
+LocaleSettings& LocaleSettings::instance() {
+  static LocaleSettings* settings = new LocaleSettings();  // lives until the process ends
+  return *settings;
+}
+
+LocaleSettings::LocaleSettings() {
+  qRegisterMetaType<qel::AppLocale>("qel::AppLocale");
+  for (AppLocale l : kAppLocales) m_trees[static_cast<int>(l)] = buildTranslations(l);
+  m_preferredLocales = [] { return QLocale::system().uiLanguages(); };
+}
+
+LocaleSettings::~LocaleSettings() = default;
+
+const Translations& LocaleSettings::translationsOf(AppLocale locale) const {
+  return *m_trees[static_cast<int>(locale)];
+}
+
+TextLookup* LocaleSettings::lookupOf(AppLocale locale) {
+  TextLookup*& lookup = m_lookups[static_cast<int>(locale)];
+  if (!lookup) lookup = new TextLookup(translationsOf(locale), this);
+  return lookup;
+}
+
+AppLocale LocaleSettings::setLocale(AppLocale locale) {
+  const bool changed = locale != m_current;
+  m_current = locale;
+  m_following = false;
+  m_providers.removeIf([](const QPointer<TranslationProvider>& p) { return p.isNull(); });
+  const auto providers = m_providers;  // a provider may be made or removed meanwhile
+  for (const auto& p : providers) {
+    if (p) p->apply(locale);
+  }
+  if (changed) emit currentLocaleChanged(locale);
+  return locale;
+}
+
+AppLocale LocaleSettings::useDeviceLocale() {
+  const AppLocale locale = setLocale(AppLocaleUtils::findDeviceLocale(m_preferredLocales()));
+  m_following = true;
+  return locale;
+}
+
+void LocaleSettings::handlePreferredLocalesChanged(const QStringList& preferredTags) {
+  if (!m_following) return;
+  setLocale(AppLocaleUtils::localeForPreferredList(preferredTags));
+  m_following = true;
+}
+
+void LocaleSettings::setPreferredLocalesSource(std::function<QStringList()> source) {
+  m_preferredLocales = source ? std::move(source) : [] { return QLocale::system().uiLanguages(); };
+}
+
+void LocaleSettings::registerProvider(TranslationProvider* provider) {
+  m_providers.removeIf([](const QPointer<TranslationProvider>& p) { return p.isNull(); });
+  m_providers.append(provider);
+}
+
+}  // namespace qel
