@@ -1,0 +1,30 @@
+#pragma once
+// Where the log files live: "app.log" and the core's "box.log" in the
+// working folder.
+
+#include "core/providers/holder.h"
+#include "core/providers/provider_container.h"
+
+#include <QString>
+
+namespace qel {
+
+class LogPathResolver {
+public:
+    LogPathResolver() = default;
+    explicit LogPathResolver(QString directory) : m_directory(std::move(directory)) {}
+
+    const QString& directory() const { return m_directory; }
+    QString appFile() const;
+    QString coreFile() const;
+
+    bool operator==(const LogPathResolver&) const = default;
+
+private:
+    QString m_directory;
+};
+
+// Built from the loaded folders; reading it before they are loaded fails.
+extern const Provider<ValueHolder<LogPathResolver>> logPathResolverProvider;
+
+}  // namespace qel
