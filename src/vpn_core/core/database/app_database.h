@@ -43,8 +43,8 @@ public:
     AppDatabase(const AppDatabase&) = delete;
     AppDatabase& operator=(const AppDatabase&) = delete;
 
-    const ProfileEntriesTable profileEntries;
-    const GeoAssetEntriesTable geoAssetEntries;
+    const ProfileEntriesTable profileEntries{};
+    const GeoAssetEntriesTable geoAssetEntries{};
 
     int schemaVersion() const { return kSchemaVersion; }
     QString connectionName() const { return m_connectionName; }
