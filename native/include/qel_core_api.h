@@ -12,8 +12,9 @@
  * - Every function may be called from any thread, several at once.
  * - The library reports to the client by posting texts to numbered message ports
  *   through the messenger handed to setupOnce. post() is called from the
- *   library's own threads; it must not block for long and must not call back into
- *   the library. The text is only valid during the call.
+ *   library's own threads and from inside the calls themselves (startCommandClient
+ *   posts its first report before it returns); it must not block for long and must
+ *   not call back into the library. The text is only valid during the call.
  */
 #ifndef QEL_CORE_API_H
 #define QEL_CORE_API_H
