@@ -23,7 +23,7 @@ struct AppInfoEntity {
     QString operatingSystemVersion;
     Environment environment = Environment::prod;
 
-    // "QEL/1.0.0 (linux) like ClashMeta v2ray sing-box": the User-Agent of
+    // "CorvaneNext/1.0.0 (linux) like ClashMeta v2ray sing-box": the User-Agent of
     // the engine's HTTP client (subscription downloads).
     QString userAgent() const;
     // Three lines for the start-up log:
