@@ -16,6 +16,6 @@ std::optional<GeoAssetType> geoAssetTypeFromName(const QString& name)
     return std::nullopt;
 }
 
-QString toString(GeoAssetType type) { return QStringLiteral("GeoAssetType.") + enumName(type); }
+QString printedName(GeoAssetType type) { return QStringLiteral("GeoAssetType.") + enumName(type); }
 
 }  // namespace qel

@@ -11,6 +11,6 @@ enum class GeoAssetType { geoip, geosite };
 QString enumName(GeoAssetType type);
 std::optional<GeoAssetType> geoAssetTypeFromName(const QString& name);
 // "GeoAssetType.geoip" / "GeoAssetType.geosite".
-QString toString(GeoAssetType type);
+QString printedName(GeoAssetType type);
 
 }  // namespace qel

@@ -16,6 +16,6 @@ std::optional<ProfileType> profileTypeFromName(const QString& name)
     return std::nullopt;
 }
 
-QString toString(ProfileType type) { return QStringLiteral("ProfileType.") + enumName(type); }
+QString printedName(ProfileType type) { return QStringLiteral("ProfileType.") + enumName(type); }
 
 }  // namespace qel

@@ -12,6 +12,6 @@ QString enumName(ProfileType type);
 // The value of that name, or none for a name that is not a value.
 std::optional<ProfileType> profileTypeFromName(const QString& name);
 // "ProfileType.remote" / "ProfileType.local".
-QString toString(ProfileType type);
+QString printedName(ProfileType type);
 
 }  // namespace qel
