@@ -77,12 +77,17 @@ private:
     void readFile();
     QCoro::Task<void> readCredentials();
     bool writeFile(const std::map<QString, PreferenceValue>& values, QString* error) const;
+    bool commit(std::map<QString, PreferenceValue> next);
+    QCoro::Task<bool> setCredential(const QString& key, const QString& value);
+    QCoro::Task<bool> removeCredential(const QString& key);
     void markSecureStoreUnavailable(const QString& why);
 
     PreferencesStoreOptions m_options;
     std::map<QString, PreferenceValue> m_plain;
     std::map<QString, QString> m_credentials;
     bool m_secureAvailable = false;
+    bool m_secureWarned = false;
+    bool m_fileWritable = true;
 };
 
 using PreferencesStorePtr = std::shared_ptr<PreferencesStore>;
