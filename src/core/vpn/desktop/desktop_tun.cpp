@@ -1,0 +1,93 @@
+#include "core/vpn/desktop/desktop_tun.h"
+
+#include "core/localization/translation_root.h"
+#include "core/logger/logger.h"
+
+namespace qel {
+
+QString codeName(DesktopTunFailureCode code)
+{
+    switch (code) {
+    case DesktopTunFailureCode::helperMissing: return QStringLiteral("helperMissing");
+    case DesktopTunFailureCode::helperIncompatible: return QStringLiteral("helperIncompatible");
+    case DesktopTunFailureCode::routeConflict: return QStringLiteral("routeConflict");
+    case DesktopTunFailureCode::authorizationCancelled: return QStringLiteral("authorizationCancelled");
+    case DesktopTunFailureCode::helperLaunchFailed: return QStringLiteral("helperLaunchFailed");
+    case DesktopTunFailureCode::helperTimeout: return QStringLiteral("helperTimeout");
+    case DesktopTunFailureCode::portOccupied: return QStringLiteral("portOccupied");
+    case DesktopTunFailureCode::helperVerificationFailed: return QStringLiteral("helperVerificationFailed");
+    }
+    return {};
+}
+
+QString desktopTunUserError(const DesktopTunOperationResult& result)
+{
+    static const QStringList passThrough{
+        QStringLiteral("desktopTun.helperUnreadable"), QStringLiteral("desktopTun.helperArchitectureMismatch"),
+        QStringLiteral("desktopTun.helperInvalidFormat"), QStringLiteral("desktopTun.installRequired")};
+    if (result.message && passThrough.contains(*result.message))
+        return *result.message;
+    return QStringLiteral("desktopTun.") + (result.code ? codeName(*result.code) : QStringLiteral("unknown"));
+}
+
+QString desktopTunMessage(const TranslationRoot& translations, const DesktopTunOperationResult& result)
+{
+    static const QStringList known{
+        "helperMissing",         "helperUnreadable",   "helperInvalidFormat", "helperIncompatible",
+        "helperArchitectureMismatch", "installRequired", "routeConflict",     "authorizationCancelled",
+        "helperLaunchFailed",    "helperTimeout",      "portOccupied",        "helperVerificationFailed",
+        "coreStartFailed",
+    };
+    const QString key = desktopTunUserError(result);
+    QString name = key.mid(QStringLiteral("desktopTun.").size());
+    if (!known.contains(name))
+        name = QStringLiteral("unknown");
+    return translations[QStringLiteral("desktop.tunError.") + name].text();
+}
+
+namespace {
+
+std::optional<bool>& proxyFlag()
+{
+    static std::optional<bool> flag;
+    return flag;
+}
+
+DesktopTunTransportBindings& bindings()
+{
+    static DesktopTunTransportBindings b;
+    return b;
+}
+
+}  // namespace
+
+bool desktopLocalProxyEnabled() { return proxyFlag().value_or(false); }
+
+void setDesktopTunTransportBindings(DesktopTunTransportBindings b) { bindings() = std::move(b); }
+
+const Provider<Holder> desktopHttpTransportSyncProvider(QStringLiteral("desktopHttpTransportSyncProvider"), [](Ref& ref) {
+    auto* holder = new Holder;
+    const DesktopTunTransportBindings b = bindings();
+    if (!b.listenConnectionStatus)
+        return holder;
+    ProviderContainer* container = &ref.container();
+    auto onStatus = [container, reset = b.resetDesktopTransport](std::optional<DesktopTunConnectionStatus> status) {
+        if (status != DesktopTunConnectionStatus::connected && status != DesktopTunConnectionStatus::disconnected)
+            return;
+        const bool enabled = status == DesktopTunConnectionStatus::connected;
+        // Unset at start, so the first disconnected state applies "direct"
+        // once: the transport then matches the flag from the first request.
+        if (proxyFlag() == enabled)
+            return;
+        proxyFlag() = enabled;
+        Logger::named(QStringLiteral("app"))
+            .info(QStringLiteral("[DesktopTun] business HTTP transport: ") +
+                  (enabled ? QStringLiteral("127.0.0.1:13334") : QStringLiteral("direct")));
+        if (reset)
+            reset(*container);
+    };
+    ref.own(b.listenConnectionStatus(*container, std::move(onStatus)));
+    return holder;
+});
+
+}  // namespace qel

@@ -1,0 +1,66 @@
+#pragma once
+// The tunnel helper's readiness result, the text a user sees for it, and the
+// switch of the application's own service traffic to the tunnel's local proxy
+// while connected.
+
+#include "core/providers/provider_container.h"
+#include "core/utils/stream.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace qel {
+
+class TranslationRoot;
+
+enum class DesktopTunFailureCode {
+    helperMissing,
+    helperIncompatible,
+    routeConflict,
+    authorizationCancelled,
+    helperLaunchFailed,
+    helperTimeout,
+    portOccupied,
+    helperVerificationFailed,
+};
+
+QString codeName(DesktopTunFailureCode code);
+
+struct DesktopTunOperationResult {
+    std::optional<DesktopTunFailureCode> code;  // none: the helper is ready
+    std::optional<QString> message;            // detail; never shown as is
+    bool isReady() const { return !code.has_value(); }
+    bool operator==(const DesktopTunOperationResult&) const = default;
+};
+
+inline const DesktopTunOperationResult kDesktopTunReady{};
+
+// The internal message key of a result ("desktopTun." + ...).
+QString desktopTunUserError(const DesktopTunOperationResult& result);
+// The translated text of a result, from the "desktop.tunError" group.
+QString desktopTunMessage(const TranslationRoot& translations, const DesktopTunOperationResult& result);
+
+// Whether business HTTP goes through the local proxy 127.0.0.1:13334. Written
+// only by desktopHttpTransportSyncProvider; read by the HTTP transport.
+bool desktopLocalProxyEnabled();
+
+// The engine's connection state as the transport sync needs it.
+enum class DesktopTunConnectionStatus { disconnected, connecting, connected, disconnecting };
+
+// How the transport sync reaches its neighbours: the engine's connection
+// holder (listened to with immediate delivery; nothing while loading or
+// failed) and the business HTTP client's transport rebuild. The application
+// entry installs the real ones; until then the sync listens to nothing.
+struct DesktopTunTransportBindings {
+    std::function<Subscription(ProviderContainer&,
+                               std::function<void(std::optional<DesktopTunConnectionStatus>)>)>
+        listenConnectionStatus;
+    std::function<void(ProviderContainer&)> resetDesktopTransport;
+};
+void setDesktopTunTransportBindings(DesktopTunTransportBindings bindings);
+
+// A holder without value, kept alive for the whole run by the application entry.
+extern const Provider<Holder> desktopHttpTransportSyncProvider;
+
+}  // namespace qel
