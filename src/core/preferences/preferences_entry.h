@@ -7,7 +7,7 @@
 // (PreferencesLayer::Engine) prints the stored form of a written value; the
 // application layer does not. Credentials are always printed masked.
 
-#include "core/logger/logger.h"
+#include "core/logger/type_logger.h"
 #include "core/preferences/preference_keys.h"
 #include "core/preferences/preference_value.h"
 #include "core/preferences/preferences_store.h"
@@ -135,7 +135,12 @@ public:
                         failure->stackTrace);
     }
 
-    static const Logger& logger() { return Logger::named(QStringLiteral("PreferencesEntry")); }
+    // Named after the entry's type, e.g. "PreferencesEntry<bool, bool>".
+    static const Logger& logger()
+    {
+        static const Logger& named = Logger::named(typeLoggerName(typeid(PreferencesEntry)));
+        return named;
+    }
 
 private:
     T readRaw() const

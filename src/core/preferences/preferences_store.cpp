@@ -3,6 +3,7 @@
 #include "core/logger/logger.h"
 #include "core/preferences/preference_keys.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,9 @@ PreferencesStore::PreferencesStore(PreferencesStoreOptions options) : m_options(
 QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::load(PreferencesStoreOptions options)
 {
     auto store = std::make_shared<PreferencesStore>(std::move(options));
+    // Always asynchronous, also for a small file without credentials, so
+    // that every reader sees the same order: loading first, then the store.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     store->readFile();
     co_await store->readCredentials();
     co_return store;
