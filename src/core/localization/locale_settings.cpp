@@ -42,8 +42,10 @@ AppLocale LocaleSettings::setLocale(AppLocale locale) {
   return locale;
 }
 
+AppLocale LocaleSettings::deviceLocale() const { return AppLocaleUtils::findDeviceLocale(m_preferredLocales()); }
+
 AppLocale LocaleSettings::useDeviceLocale() {
-  const AppLocale locale = setLocale(AppLocaleUtils::findDeviceLocale(m_preferredLocales()));
+  const AppLocale locale = setLocale(deviceLocale());
   m_following = true;
   return locale;
 }

@@ -40,6 +40,8 @@ class LocaleSettings : public QObject {
   // list of preferred locales until the next `setLocale`.
   AppLocale useDeviceLocale();
   bool followsDeviceLocale() const { return m_following; }
+  // The best language for the device's preferred locales, changing nothing.
+  AppLocale deviceLocale() const;
 
   // The platform glue reports every change of the preferred locale list
   // here; it only has an effect while following the device.
