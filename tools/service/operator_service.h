@@ -1,0 +1,73 @@
+#pragma once
+// The local operator service over loopback HTTP or HTTPS: checks the identity
+// headers, the signature and the bearer token, answers from its world in the
+// service's envelope (optionally with enciphered "data"), obeys per-path
+// switches and records every request. Admin paths for out-of-process tests:
+// GET /admin/requests, POST /admin/switch, POST /admin/reset.
+
+#include "service/service_switch.h"
+#include "service/service_world.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+
+namespace qel::service {
+
+struct ServiceReply {
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+
+class OperatorService : public QTcpServer {
+    Q_OBJECT
+public:
+    explicit OperatorService(QObject* parent = nullptr);
+    ~OperatorService() override;
+
+    // HTTPS when a certificate and key are given; always on loopback.
+    bool start(quint16 port = 0, const QSslCertificate& certificate = QSslCertificate(), const QSslKey& key = QSslKey());
+    quint16 port() const { return serverPort(); }
+    QString baseUrl() const;
+    bool isHttps() const { return !m_certificate.isNull(); }
+
+    ServiceWorld& world() { return m_world; }
+    void setEncryptData(bool on) { m_encrypt = on; }
+    // "path" is exact; a path ending in '*' covers every path with that prefix.
+    void setSwitch(const QString& path, const ServiceSwitch& sw) { m_switches[path] = sw; }
+    void clearSwitches() { m_switches.clear(); }
+
+    const QList<ServiceRequest>& requests() const { return m_requests; }
+    int requestCount(const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // The envelope text of a reply and the data cipher, as the client expects them.
+    static QByteArray envelope(int errCode, const QString& msg, const std::optional<Json>& data, bool encrypt);
+    static QByteArray encryptText(const QByteArray& plain);
+    static QString expectedSignature(const QString& deviceId, const QString& timestamp);
+
+signals:
+    void requestReceived(const qel::service::ServiceRequest& request);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    void serve(QTcpSocket* socket);
+    void dispatch(QTcpSocket* socket, ServiceRequest request);
+    ServiceReply answer(const ServiceRequest& request);
+    std::optional<ServiceReply> admin(const ServiceRequest& request);
+    std::optional<ServiceSwitch> takeSwitch(const QString& path);
+
+    ServiceWorld m_world;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    bool m_encrypt = false;
+    std::map<QString, ServiceSwitch> m_switches;
+    QList<ServiceRequest> m_requests;
+};
+
+}  // namespace qel::service

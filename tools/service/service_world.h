@@ -1,0 +1,56 @@
+#pragma once
+// The in-memory world of the local operator service: accounts (guest too),
+// lines in three groups, nodes, packages, orders, notices and rewards, read
+// from a JSON world file, and the answer of every service path.
+
+#include "service/service_switch.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace qel::service {
+
+using Json = nlohmann::ordered_json;
+
+struct WorldReply {
+    int errCode = 0;
+    QString msg;
+    std::optional<Json> data;
+};
+
+class ServiceWorld {
+public:
+    // The built-in world (world.json).
+    ServiceWorld();
+
+    bool loadFile(const QString& path, QString* error = nullptr);
+    void load(Json world);
+    Json& data() { return m_world; }
+
+    // Paths answered without a bearer token.
+    bool isPublic(const QString& path) const;
+
+    QString issueToken(const QString& uid);
+    void revokeToken(const QString& token);
+    std::optional<QString> userOfToken(const QString& token) const;
+
+    // The answer of an "/api/" path for a signed-in user (empty uid for the
+    // public paths); none for a path the service does not know.
+    std::optional<WorldReply> handle(const ServiceRequest& request, const QString& uid);
+
+private:
+    using Handler = std::function<WorldReply(const ServiceRequest&, const Json& body, const QString& uid)>;
+    void installHandlers();
+    Json* account(const QString& uid);
+    Json publicAccount(const Json& account) const;
+
+    Json m_world;
+    QHash<QString, QString> m_tokens;
+    std::map<QString, Handler> m_handlers;
+    int m_nextId = 1;
+};
+
+}  // namespace qel::service
