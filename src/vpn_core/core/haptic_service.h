@@ -3,6 +3,7 @@
 // "haptic_feedback" preference (absent: true) allows it.
 
 #include "core/providers/holder.h"
+#include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
@@ -27,5 +28,9 @@ private:
     QCoro::Task<void> impact(HapticStrength strength);
     Player m_player;
 };
+
+// Keep-alive; reads "haptic_feedback" once and needs the loaded preferences
+// store.
+extern const Provider<HapticService> hapticServiceProvider;
 
 }  // namespace qel
