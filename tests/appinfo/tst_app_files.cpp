@@ -10,15 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "logging/recording_printer.h"
+
 using namespace qel;
 
 namespace {
-
-class RecordingPrinter : public LogPrinter {
-public:
-    void onLog(const LogRecord& record) override { records.push_back(record); }
-    std::vector<LogRecord> records;
-};
 
 void writeFile(const QString& path, const QByteArray& content)
 {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "logging/recording_printer.h"
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -17,13 +19,6 @@
 using namespace qel;
 
 namespace {
-
-// Keeps every record it is given, as the root printer would see them.
-class RecordingPrinter : public LogPrinter {
-public:
-    void onLog(const LogRecord& record) override { records.push_back(record); }
-    std::vector<LogRecord> records;
-};
 
 QString readFile(const QString& path)
 {

@@ -1,6 +1,6 @@
 #include "vpn_core/core/app_info_entity.h"
 
-#include "core/utils/result.h"
+#include "vpn_core/core/app_info_holders.h"
 #include "vpn_core/core/platform_values.h"
 
 #include <QHashFunctions>
@@ -47,17 +47,9 @@ AppInfoEntity makeAppInfo(const PackageInfo& package, Environment environment)
             environment};
 }
 
-const Provider<ValueHolder<Environment>> environmentProvider("environmentProvider", [](Ref&) -> ValueHolder<Environment>* {
-    throw QelError(QStringLiteral("override environmentProvider"));
-});
+const Provider<ValueHolder<Environment>> environmentProvider("environmentProvider", requireEnvironmentOverride);
 
-const Provider<AsyncHolder<AppInfoEntity>> appInfoProvider("appInfoProvider", [](Ref& ref) {
-    const Environment environment = ref.watch(environmentProvider)->value();
-    auto* holder = new AsyncHolder<AppInfoEntity>;
-    holder->load([](Environment env) -> QCoro::Task<AppInfoEntity> {
-        co_return makeAppInfo(PackageInfo::current(), env);
-    }(environment));
-    return holder;
-});
+const Provider<AsyncHolder<AppInfoEntity>> appInfoProvider("appInfoProvider",
+                                                          appInfoBuilder(environmentProvider, &makeAppInfo));
 
 }  // namespace qel::vpn
