@@ -2,6 +2,8 @@
 
 #include "core/localization/translation_root.h"
 #include "core/logger/logger.h"
+#include "core/network/desktop_transport.h"
+#include "core/network/http_client_provider.h"
 
 namespace qel {
 
@@ -47,12 +49,6 @@ QString desktopTunMessage(const TranslationRoot& translations, const DesktopTunO
 
 namespace {
 
-std::optional<bool>& proxyFlag()
-{
-    static std::optional<bool> flag;
-    return flag;
-}
-
 DesktopTunTransportBindings& bindings()
 {
     static DesktopTunTransportBindings b;
@@ -60,8 +56,6 @@ DesktopTunTransportBindings& bindings()
 }
 
 }  // namespace
-
-bool desktopLocalProxyEnabled() { return proxyFlag().value_or(false); }
 
 void setDesktopTunTransportBindings(DesktopTunTransportBindings b) { bindings() = std::move(b); }
 
@@ -75,16 +69,16 @@ const Provider<Holder> desktopHttpTransportSyncProvider(QStringLiteral("desktopH
         if (status != DesktopTunConnectionStatus::connected && status != DesktopTunConnectionStatus::disconnected)
             return;
         const bool enabled = status == DesktopTunConnectionStatus::connected;
-        // Unset at start, so the first disconnected state applies "direct"
-        // once: the transport then matches the flag from the first request.
-        if (proxyFlag() == enabled)
+        if (desktopHttpViaLocalProxy() == enabled)
             return;
-        proxyFlag() = enabled;
+        setDesktopHttpViaLocalProxy(enabled);
         Logger::named(QStringLiteral("app"))
             .info(QStringLiteral("[DesktopTun] business HTTP transport: ") +
                   (enabled ? QStringLiteral("127.0.0.1:13334") : QStringLiteral("direct")));
         if (reset)
             reset(*container);
+        else
+            container->read(httpClientProvider)->client()->resetDesktopTransport();
     };
     ref.own(b.listenConnectionStatus(*container, std::move(onStatus)));
     return holder;

@@ -41,17 +41,14 @@ QString desktopTunUserError(const DesktopTunOperationResult& result);
 // The translated text of a result, from the "desktop.tunError" group.
 QString desktopTunMessage(const TranslationRoot& translations, const DesktopTunOperationResult& result);
 
-// Whether business HTTP goes through the local proxy 127.0.0.1:13334. Written
-// only by desktopHttpTransportSyncProvider; read by the HTTP transport.
-bool desktopLocalProxyEnabled();
-
 // The engine's connection state as the transport sync needs it.
 enum class DesktopTunConnectionStatus { disconnected, connecting, connected, disconnecting };
 
 // How the transport sync reaches its neighbours: the engine's connection
 // holder (listened to with immediate delivery; nothing while loading or
-// failed) and the business HTTP client's transport rebuild. The application
-// entry installs the real ones; until then the sync listens to nothing.
+// failed), installed by the application entry until the engine publishes that
+// holder (until then the sync listens to nothing), and the transport rebuild,
+// by default the business HTTP client's resetDesktopTransport.
 struct DesktopTunTransportBindings {
     std::function<Subscription(ProviderContainer&,
                                std::function<void(std::optional<DesktopTunConnectionStatus>)>)>
@@ -60,7 +57,9 @@ struct DesktopTunTransportBindings {
 };
 void setDesktopTunTransportBindings(DesktopTunTransportBindings bindings);
 
-// A holder without value, kept alive for the whole run by the application entry.
+// Sets the business HTTP flag (desktopHttpViaLocalProxy of the network
+// module) on connected and clears it on disconnected, then has the HTTP client
+// rebuild its transport. A holder without value, kept alive for the whole run by the application entry.
 extern const Provider<Holder> desktopHttpTransportSyncProvider;
 
 }  // namespace qel

@@ -5,7 +5,8 @@
 #include "core/vpn/desktop/desktop_tun_platform_adapter.h"
 #include "core/vpn/desktop/desktop_tun_route_guard.h"
 
-#include <QStandardPaths>
+#include "vpn_core/core/app_directories.h"
+#include "vpn_core/singbox/service/singbox_service.h"
 #include <typeinfo>
 
 namespace qel {
@@ -110,14 +111,6 @@ QCoro::Task<DesktopTunOperationResult> runEnsureReady(DesktopTunService s)
 
 QCoro::Task<void> clockDelay(qint64 ms) { co_await Clock::instance().sleep(ms); }
 
-std::function<QString(Ref&)>& workingDirectorySource()
-{
-    static std::function<QString(Ref&)> source = [](Ref&) {
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    };
-    return source;
-}
-
 }  // namespace
 
 DesktopTunService DesktopTunService::forAdapter(std::shared_ptr<DesktopTunPlatformAdapter> a)
@@ -142,13 +135,12 @@ QCoro::Task<DesktopTunOperationResult> DesktopTunService::ensureReady() const
     return runEnsureReady(std::move(copy));
 }
 
-void setDesktopTunWorkingDirectorySource(std::function<QString(Ref&)> source)
-{
-    workingDirectorySource() = std::move(source);
-}
-
 const Provider<DesktopTunServiceHolder> desktopTunServiceProvider(QString::fromUtf8("desktopTunServiceProvider"), [](Ref& ref) {
-    auto adapter = std::make_shared<DesktopTunPlatformAdapter>(workingDirectorySource()(ref));
+    ref.watch(singboxServiceProvider);
+    const auto& directories = ref.read(appDirectoriesProvider)->state();
+    if (!directories.hasValue())
+        throw QelError(QString::fromUtf8("application directories are not loaded"));
+    auto adapter = std::make_shared<DesktopTunPlatformAdapter>(directories.value().workingDir);
     return new DesktopTunServiceHolder(DesktopTunService::forAdapter(std::move(adapter)));
 });
 

@@ -48,10 +48,8 @@ private:
     DesktopTunService m_service;
 };
 
-// Where the adapter keeps its token and working files: the application-support
-// directory. Replaced by the application directories once start-up loads them.
-void setDesktopTunWorkingDirectorySource(std::function<QString(Ref&)> source);
-
+// Built on the loaded application directories (their working folder; the
+// build fails while they are not loaded) and rebuilt with the engine service.
 extern const Provider<DesktopTunServiceHolder> desktopTunServiceProvider;
 
 }  // namespace qel
