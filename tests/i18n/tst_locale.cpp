@@ -168,6 +168,21 @@ class LocaleTest : public QObject {
     QCOMPARE(settings().currentLocale(), AppLocale::ko);
   }
 
+  void deviceLocaleChangeEventIsFollowed() {
+    QStringList preferred{"ko-KR"};
+    settings().setPreferredLocalesSource([&preferred] { return preferred; });
+    settings().useDeviceLocale();
+    preferred = {"fr-FR"};
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(settings().currentLocale(), AppLocale::fr);
+    settings().setLocale(AppLocale::fr);
+    preferred = {"de-DE"};
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(settings().currentLocale(), AppLocale::fr);  // no longer following
+    settings().setPreferredLocalesSource({});
+  }
+
   void runtimeTreesAndCurrentLanguage() {
     QSignalSpy changed(&settings(), &LocaleSettings::currentLocaleChanged);
     QCOMPARE(&settings().currentTranslations(), &settings().translationsOf(AppLocale::en));

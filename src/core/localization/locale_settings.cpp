@@ -4,6 +4,9 @@
 #include "core/localization/translation_provider.h"
 #include "gen/translations.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace qel {
 
 LocaleSettings& LocaleSettings::instance() {
@@ -15,6 +18,14 @@ LocaleSettings::LocaleSettings() {
   qRegisterMetaType<qel::AppLocale>("qel::AppLocale");
   for (AppLocale l : kAppLocales) m_trees[static_cast<int>(l)] = buildTranslations(l);
   m_preferredLocales = [] { return QLocale::system().uiLanguages(); };
+  if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+bool LocaleSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
+    handlePreferredLocalesChanged(m_preferredLocales());
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 LocaleSettings::~LocaleSettings() = default;

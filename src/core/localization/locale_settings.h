@@ -43,8 +43,9 @@ class LocaleSettings : public QObject {
   // The best language for the device's preferred locales, changing nothing.
   AppLocale deviceLocale() const;
 
-  // The platform glue reports every change of the preferred locale list
-  // here; it only has an effect while following the device.
+  // Every change of the preferred locale list ends up here (the toolkit's
+  // locale-change event of the application is watched for it); it only has
+  // an effect while following the device.
   void handlePreferredLocalesChanged(const QStringList& preferredTags);
 
   // Where the device's preferred locale tags come from; the platform's list
@@ -56,6 +57,9 @@ class LocaleSettings : public QObject {
 
  signals:
   void currentLocaleChanged(qel::AppLocale locale);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   LocaleSettings();
