@@ -5,6 +5,7 @@
 #include "core/localization/locale_settings.h"
 #include "core/localization/text_lookup.h"
 #include "core/localization/translation_provider.h"
+#include "core/logger/log_record.h"
 #include "gen/translations.h"
 
 #include <QSignalSpy>
@@ -13,6 +14,18 @@
 using namespace qel;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+class CapturePrinter : public LogPrinter {
+ public:
+  void onLog(const LogRecord& record) override {
+    if (record.loggerName == u"TextLookup" && record.level == LoggerLevel::Warning) lines.append(record.message);
+  }
+  QStringList lines;
+};
+
+}  // namespace
 
 class LocaleTest : public QObject {
   Q_OBJECT
@@ -225,10 +238,13 @@ class LocaleTest : public QObject {
     QCOMPARE(t->text("errors.httpFailed"), QString());  // parameterised: needs format()
     QCOMPARE(t->format("errors.httpFailed", {{"status", 502.0}}),
              QStringLiteral("Service request failed (HTTP 502). Please try again later."));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("missing its argument \"status\""));
+    auto log = std::make_shared<CapturePrinter>();
+    setRootPrinter(log, LoggerLevel::All);
     QCOMPARE(t->format("errors.httpFailed", {}), QString());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no text"));
     QCOMPARE(t->format("errors.nothing", {}), QString());
+    setRootPrinter(nullptr, LoggerLevel::All);
+    QCOMPARE(log->lines, (QStringList{"text \"errors.httpFailed\" is missing its argument \"status\"",
+                                      "no text \"errors.nothing\""}));
     QVERIFY(t->has("dialogs.firstUse.points.0"));
     QVERIFY(!t->has("dialogs.firstUse.points"));
 

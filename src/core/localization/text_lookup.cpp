@@ -2,13 +2,13 @@
 
 #include "gen/translations.h"
 
-#include <QLoggingCategory>
+#include "core/logger/logger.h"
 
 namespace qel {
 
 namespace {
-Q_LOGGING_CATEGORY(lcTextLookup, "TextLookup")
-}
+Logger& log() { return Logger::named(QStringLiteral("TextLookup")); }
+}  // namespace
 
 TextLookup::TextLookup(const Translations& tree, QObject* parent) : QObject(parent), m_tree(&tree) {}
 
@@ -17,12 +17,12 @@ QString TextLookup::text(const QString& key) const { return (*m_tree)[key].text(
 QString TextLookup::format(const QString& key, const QVariantMap& args) const {
   const TextEntry entry = (*m_tree)[key];
   if (entry.isNull()) {
-    qCWarning(lcTextLookup) << "no text" << key;
+    log().warning(QStringLiteral("no text \"%1\"").arg(key));
     return {};
   }
   const auto result = entry.call(args);
   if (!result) {
-    qCWarning(lcTextLookup).noquote() << result.error().message();
+    log().warning(result.error().message());
     return {};
   }
   return *result;
