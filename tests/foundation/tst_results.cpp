@@ -1,6 +1,7 @@
 #include "core/model/record.h"
 #include "core/utils/clock.h"
 #include "core/utils/exception_handler.h"
+#include "core/utils/timeout.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -143,6 +144,51 @@ private slots:
         const Json j = record::toJson(t);
         QCOMPARE(QString::fromStdString(j.dump()),
                  QStringLiteral(R"({"name":"edge","listen_port":13334,"enabled":true,"ratio":30.0,"tags":["a","b"],"mode":"global"})"));
+    }
+
+    void timeoutStopsOnlyTheWaiting()
+    {
+        ScopedFakeClock clock;
+        bool lateResultLanded = false;
+        auto slow = [&]() -> QCoro::Task<int> {
+            co_await Clock::instance().sleep(4000);
+            lateResultLanded = true;
+            co_return 4;
+        };
+        std::optional<std::optional<int>> outcome;
+        auto waiter = [&]() -> QCoro::Task<void> { outcome = co_await withTimeout(slow(), 3000); };
+        waiter();
+        clock->advance(2999);
+        QVERIFY(!outcome);
+        clock->advance(1);
+        QVERIFY(outcome && !outcome->has_value());
+        clock->advance(1000);
+        QVERIFY(lateResultLanded);
+
+        std::optional<bool> finished;
+        auto quick = []() -> QCoro::Task<void> { co_await Clock::instance().sleep(10); };
+        auto waiter2 = [&]() -> QCoro::Task<void> { finished = co_await withTimeout(quick(), 3000); };
+        waiter2();
+        clock->advance(10);
+        QCOMPARE(finished, std::optional<bool>(true));
+        QCOMPARE(clock->pendingTimers(), 0);
+
+        QString thrown;
+        auto failing = []() -> QCoro::Task<int> {
+            co_await Clock::instance().sleep(3001);
+            co_return 1;
+        };
+        auto waiter3 = [&]() -> QCoro::Task<void> {
+            try {
+                co_await withTimeoutOrThrow(failing(), 3000);
+            } catch (const TimeoutError& e) {
+                thrown = e.message();
+            }
+        };
+        waiter3();
+        clock->advance(3000);
+        QCOMPARE(thrown, QStringLiteral("TimeoutException after 0:00:03.000000: Future not completed"));
+        clock->advance(10);
     }
 
     void fakeClockRunsTimersInOrder()
