@@ -61,14 +61,38 @@ public:
     std::vector<LogRecord> records;
 };
 
+// Runs a task to its end in a local event loop; what it throws is thrown
+// here (a bare wait would never end on a throw).
 template <class T>
 T await(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr thrown;
+    std::optional<T> value;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            value.emplace(co_await std::move(task));
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    QCoro::waitFor(run());
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return std::move(*value);
 }
 inline void await(QCoro::Task<void> task)
 {
-    QCoro::waitFor(std::move(task));
+    std::exception_ptr thrown;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    QCoro::waitFor(run());
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
 
 // A JSON literal ("true", "3", "1.0", "\"x\"", "[\"a\"]") as a stored value.
@@ -121,7 +145,7 @@ inline std::unique_ptr<ProviderContainer> makeContainer(const QString& filePath,
         config.withoutSecureStore = true;
     else
         config.secureService = secureService;
-    container->overrideWithValue(preferencesConfigProvider,
+    container->overrideWithValue<ValueHolder<PreferencesConfig>>(preferencesConfigProvider,
                                  [config] { return new ValueHolder<PreferencesConfig>(config); });
     return container;
 }

@@ -138,6 +138,7 @@ private slots:
         QTest::newRow("int under a real") << "real" << "2" << "0.5" << "error getting preference[k]: ";
         QTest::newRow("real under an int") << "int port" << "2.0" << "12334" << "error getting preference[k]: ";
         QTest::newRow("port in range") << "int port" << "13334" << "13334" << "";
+        QTest::newRow("integer beyond int") << "int port" << "4294980630" << "12334" << "error getting preference[k]: ";
         QTest::newRow("port refused by validator") << "int port" << "70000" << "12334" << "";
         QTest::newRow("text or none, absent") << "text?" << "" << "none" << "";
         QTest::newRow("text or none, stored") << "text?" << "\"abc\"" << "abc" << "";
@@ -232,10 +233,10 @@ private slots:
         QFETCH(QString, warning);
 
         QCOMPARE(Shapes{m_store}.write(shape, value), answer);
-        QCOMPARE(m_store->get("k"), storedAfter.isEmpty() ? std::nullopt : std::optional(valueOf(storedAfter)));
-        QCOMPARE(loadStore(m_path)->get("k"), m_store->get("k"));
         QCOMPARE(m_log->messages(LoggerLevel::Debug), QStringList{debug});
         QCOMPARE(m_log->messages(LoggerLevel::Warning), warning.isEmpty() ? QStringList{} : QStringList{warning});
+        QCOMPARE(m_store->get("k"), storedAfter.isEmpty() ? std::nullopt : std::optional(valueOf(storedAfter)));
+        QCOMPARE(loadStore(m_path)->get("k"), m_store->get("k"));
     }
 
     void refusedWriteKeepsTheOldValue()

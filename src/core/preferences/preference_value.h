@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <type_traits>
 #include <variant>
 
@@ -93,8 +94,11 @@ StripOptionalT<X> preferenceValueAs(const PreferenceValue& value)
             return *p;
         throw mismatch();
     } else if constexpr (std::is_integral_v<U>) {
-        if (auto p = std::get_if<qint64>(&value))
+        if (auto p = std::get_if<qint64>(&value)) {
+            if (!std::in_range<U>(*p))
+                throw PreferenceTypeError(QStringLiteral("%1 is out of range of %2").arg(*p).arg(preferenceTypeName<U>()));
             return static_cast<U>(*p);
+        }
         throw mismatch();
     } else if constexpr (std::is_floating_point_v<U>) {
         if (auto p = std::get_if<double>(&value))

@@ -25,8 +25,9 @@ struct PreferencesConfig {
 // "preferences.json" in the application-support folder.
 QString defaultPreferencesFilePath();
 
-// Start-up (or a test) points the store at its file by overriding this
-// holder before sharedPreferencesProvider is first read.
+// Start-up points the store at the application-support folder of
+// AppDirectories (and tests at a temporary one) by overriding this holder
+// before sharedPreferencesProvider is first read.
 extern const Provider<ValueHolder<PreferencesConfig>> preferencesConfigProvider;
 
 using SharedPreferencesHolder = AsyncHolder<PreferencesStorePtr>;
