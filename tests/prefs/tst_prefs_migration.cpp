@@ -28,64 +28,50 @@ private slots:
     }
     void cleanup() { Clock::setInstance(nullptr); }
 
-    void serviceMode_data()
+    void mappers_data()
     {
+        QTest::addColumn<QString>("mapper");
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("next");
+        auto row = [](const char* mapper, const char* old, const char* next) {
+            QTest::addRow("%s: %s", mapper, old) << mapper << old << next;
+        };
         for (const char* same : {"proxy", "system-proxy", "vpn"})
-            QTest::newRow(same) << same << same;
-        QTest::newRow("systemProxy") << "systemProxy" << "system-proxy";
-        QTest::newRow("tun") << "tun" << "vpn";
-        QTest::newRow("vpn-service") << "vpn-service" << "system-proxy";
-        QTest::newRow("unknown") << "whatever" << "system-proxy";
-        QTest::newRow("empty") << "" << "system-proxy";
-    }
-    void serviceMode()
-    {
-        QFETCH(QString, old);
-        QFETCH(QString, next);
-        QCOMPARE(PreferencesVersion1Migration::serviceModeMapper(old), next);
-    }
+            row("service", same, same);
+        row("service", "systemProxy", "system-proxy");
+        row("service", "tun", "vpn");
+        row("service", "vpn-service", "system-proxy");
+        row("service", "whatever", "system-proxy");
+        row("service", "", "system-proxy");
 
-    void ipv6Mode_data()
-    {
-        QTest::addColumn<QString>("old");
-        QTest::addColumn<QString>("next");
-        for (const char* same : {"ipv4_only", "prefer_ipv4", "ipv6_only", "prefer_ipv6"})
-            QTest::newRow(same) << same << same;
-        QTest::newRow("disable") << "disable" << "ipv4_only";
-        QTest::newRow("enable") << "enable" << "prefer_ipv4";
-        QTest::newRow("prefer") << "prefer" << "prefer_ipv6";
-        QTest::newRow("only") << "only" << "ipv6_only";
-        QTest::newRow("misspelt") << "prefer_ipv44" << "ipv4_only";
-        QTest::newRow("empty") << "" << "ipv4_only";
-    }
-    void ipv6Mode()
-    {
-        QFETCH(QString, old);
-        QFETCH(QString, next);
-        QCOMPARE(PreferencesVersion1Migration::ipv6Mapper(old), next);
-    }
+        for (const char* same : {"ipv4_only", "prefer_ipv4", "ipv6_only", "prefer_ipv6"}) {
+            row("ipv6", same, same);
+            row("strategy", same, same);
+        }
+        row("ipv6", "disable", "ipv4_only");
+        row("ipv6", "enable", "prefer_ipv4");
+        row("ipv6", "prefer", "prefer_ipv6");
+        row("ipv6", "only", "ipv6_only");
+        row("ipv6", "prefer_ipv44", "ipv4_only");
+        row("ipv6", "", "ipv4_only");
 
-    void domainStrategy_data()
-    {
-        QTest::addColumn<QString>("old");
-        QTest::addColumn<QString>("next");
-        for (const char* same : {"ipv4_only", "prefer_ipv4", "ipv6_only", "prefer_ipv6"})
-            QTest::newRow(same) << same << same;
-        QTest::newRow("auto") << "auto" << "";
-        QTest::newRow("preferIpv6") << "preferIpv6" << "prefer_ipv6";
-        QTest::newRow("preferIpv4") << "preferIpv4" << "prefer_ipv4";
-        QTest::newRow("ipv4Only") << "ipv4Only" << "ipv4_only";
-        QTest::newRow("ipv6Only") << "ipv6Only" << "ipv6_only";
-        QTest::newRow("unknown") << "IPV4_ONLY" << "";
-        QTest::newRow("empty") << "" << "";
+        row("strategy", "auto", "");
+        row("strategy", "preferIpv6", "prefer_ipv6");
+        row("strategy", "preferIpv4", "prefer_ipv4");
+        row("strategy", "ipv4Only", "ipv4_only");
+        row("strategy", "ipv6Only", "ipv6_only");
+        row("strategy", "IPV4_ONLY", "");
+        row("strategy", "", "");
     }
-    void domainStrategy()
+    void mappers()
     {
+        QFETCH(QString, mapper);
         QFETCH(QString, old);
         QFETCH(QString, next);
-        QCOMPARE(PreferencesVersion1Migration::domainStrategyMapper(old), next);
+        const auto map = mapper == "service" ? &PreferencesVersion1Migration::serviceModeMapper
+                         : mapper == "ipv6"  ? &PreferencesVersion1Migration::ipv6Mapper
+                                             : &PreferencesVersion1Migration::domainStrategyMapper;
+        QCOMPARE(map(old), next);
     }
 
     void migrate_data()

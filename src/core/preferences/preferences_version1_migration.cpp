@@ -93,18 +93,17 @@ QCoro::Task<void> PreferencesVersion1Migration::migrate()
 {
     const PreferencesStorePtr store = m_store;
 
-    const QString serviceMode = QStringLiteral("service-mode");
-    if (auto old = readOld<QString>(*store, serviceMode)) {
-        const QString next = serviceModeMapper(*old);
-        log().debug(QStringLiteral("changing service-mode from [%1] to [%2]").arg(*old, next));
-        co_await write(store, serviceMode, next);
-    }
-
-    const QString ipv6Mode = QStringLiteral("ipv6-mode");
-    if (auto old = readOld<QString>(*store, ipv6Mode)) {
-        const QString next = ipv6Mapper(*old);
-        log().debug(QStringLiteral("changing ipv6-mode from [%1] to [%2]").arg(*old, next));
-        co_await write(store, ipv6Mode, next);
+    // Rewritten in place, also when the text stays the same.
+    const std::pair<QString, QString (*)(const QString&)> rewrites[] = {
+        {QStringLiteral("service-mode"), &serviceModeMapper},
+        {QStringLiteral("ipv6-mode"), &ipv6Mapper},
+    };
+    for (const auto& [key, mapper] : rewrites) {
+        if (auto old = readOld<QString>(*store, key)) {
+            const QString next = mapper(*old);
+            log().debug(QStringLiteral("changing %1 from [%2] to [%3]").arg(key, *old, next));
+            co_await write(store, key, next);
+        }
     }
 
     const std::pair<QString, QString> strategyMoves[] = {
