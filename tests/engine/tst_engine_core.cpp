@@ -2,38 +2,21 @@
 // check, options, ordered start and stop on the workers, statuses, traffic
 // and group clients.
 
-#include "core/logger/log_record.h"
+#include "engine/log_capture.h"
 #include "vpn_core/gen/message_port_registry.h"
 #include "vpn_core/gen/singbox_native_library.h"
 #include "vpn_core/singbox/service/ffi_singbox_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <mutex>
 
 using namespace qel;
 
 namespace {
 
-class CapturingPrinter final : public LogPrinter {
-public:
-    void onLog(const LogRecord& r) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_lines << r.loggerName + QStringLiteral(": ") + r.message;
-    }
-    QStringList lines()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    std::mutex m_mutex;
-    QStringList m_lines;
-};
 
 quint16 freeLoopbackPort()
 {
@@ -137,14 +120,13 @@ private slots:
         options.connectionTestUrl = QStringLiteral("http://127.0.0.1:9/generate_204");
         QVERIFY(QCoro::waitFor(m_service->changeOptions(options)));
 
-        auto printer = std::make_shared<CapturingPrinter>();
-        setRootPrinter(printer, LoggerLevel::All);
+        auto printer = LogCapture::install();
         m_statuses.clear();
         auto start = m_service->start(m_config, true);
         auto stop = m_service->stop();
         const auto started = QCoro::waitFor(std::move(start));
         const auto stopped = QCoro::waitFor(std::move(stop));
-        setRootPrinter(nullptr, LoggerLevel::All);
+        LogCapture::uninstall();
         QVERIFY(started);
         QVERIFY(stopped);
         QTRY_COMPARE(m_statuses, (QStringList{"SingboxStatus.starting()", "SingboxStatus.started()",
@@ -211,8 +193,14 @@ private slots:
 
     void groupsAndUrlTest()
     {
-        QCOMPARE(validate(minimalConfig(freeLoopbackPort())), QString());
+        const quint16 proxyPort = freeLoopbackPort();
+        QCOMPARE(validate(minimalConfig(proxyPort)), QString());
         startCore();
+        // The started core serves the configuration's mixed inbound.
+        QTcpSocket proxy;
+        proxy.connectToHost(QHostAddress::LocalHost, proxyPort);
+        QVERIFY(proxy.waitForConnected(5000));
+        proxy.abort();
         QList<QList<SingboxOutboundGroup>> seen;
         auto groups = m_service->watchActiveGroups();
         auto sub = groups.listen([&](const QList<SingboxOutboundGroup>& g) { seen << g; });

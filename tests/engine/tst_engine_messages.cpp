@@ -34,6 +34,18 @@ QString printed(const QList<SingboxOutboundGroup>& groups)
 // A message of the table: a text, or "<bytes>" for a message that is not a text.
 QVariant message(const QString& text) { return text == u"<bytes>" ? QVariant(QByteArray("\xff\xfe")) : QVariant(text); }
 
+// Opens a port, reads it with read and delivers the messages through the dispatcher.
+template <class T>
+QStringList feed(const QString& portName, Stream<T> (*read)(const Stream<QVariant>&), const QStringList& messages)
+{
+    MessagePort port(portName);
+    QStringList seen;
+    auto sub = collect(read(port.stream()), seen, [](const T& v) { return printed(v); });
+    for (const auto& text : messages)
+        MessagePortRegistry::instance().deliver(port.id(), message(text));
+    return seen;
+}
+
 // An expected entry ending in "*" matches by prefix.
 void compareOutcomes(const QStringList& actual, const QStringList& expected)
 {
@@ -178,13 +190,7 @@ private slots:
     {
         QFETCH(QStringList, messages);
         QFETCH(QStringList, expected);
-        MessagePort port(QStringLiteral("stats"));
-        QStringList seen;
-        auto sub = collect(FFISingboxService::readStats(port.stream()), seen,
-                           [](const SingboxStats& s) { return printed(s); });
-        for (const auto& text : messages)
-            MessagePortRegistry::instance().deliver(port.id(), message(text));
-        compareOutcomes(seen, expected);
+        compareOutcomes(feed(QStringLiteral("stats"), &FFISingboxService::readStats, messages), expected);
     }
 
     void groupMessages_data()
@@ -212,13 +218,7 @@ private slots:
     {
         QFETCH(QStringList, messages);
         QFETCH(QStringList, expected);
-        MessagePort port(QStringLiteral("active groups"));
-        QStringList seen;
-        auto sub = collect(FFISingboxService::readGroups(port.stream()), seen,
-                           [](const QList<SingboxOutboundGroup>& g) { return printed(g); });
-        for (const auto& text : messages)
-            MessagePortRegistry::instance().deliver(port.id(), message(text));
-        compareOutcomes(seen, expected);
+        compareOutcomes(feed(QStringLiteral("active groups"), &FFISingboxService::readGroups, messages), expected);
     }
 
     // The core posts from its own threads: texts arrive on this thread, in order.

@@ -1,7 +1,7 @@
 // Option preferences over a real preferences file in a temporary folder, the
 // builder's record against checked-in golden texts, and the repository.
 
-#include "core/logger/log_record.h"
+#include "engine/log_capture.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/preferences/secure_store.h"
 #include "vpn_core/features/config_option/config_option_repository.h"
@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
-#include <mutex>
 
 using namespace qel;
 
@@ -44,23 +43,6 @@ private:
     std::map<QString, QString> m_values;
 };
 
-class CapturingPrinter final : public LogPrinter {
-public:
-    void onLog(const LogRecord& r) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_text += r.message + u'\n' + r.error + u'\n' + r.stackTrace + u'\n';
-    }
-    QString text()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_text;
-    }
-
-private:
-    std::mutex m_mutex;
-    QString m_text;
-};
 
 // One preferences file and one container per test.
 struct Fixture {
@@ -247,8 +229,7 @@ private slots:
 
     void credentialsStayOutOfLogsAndTheFile()
     {
-        auto printer = std::make_shared<CapturingPrinter>();
-        setRootPrinter(printer, LoggerLevel::All);
+        auto printer = LogCapture::install();
         {
             Fixture f;
             f.write(ConfigOptions::warpWireguardConfig, QStringLiteral("wg-secret-A"));
@@ -264,8 +245,8 @@ private slots:
             QVERIFY(plain.contains("plain-account"));
             QVERIFY(!plain.contains("secret"));
         }
-        setRootPrinter(nullptr, LoggerLevel::All);
-        const QString logged = printer->text();
+        LogCapture::uninstall();
+        const QString logged = printer->lines().join(u'\n');
         QVERIFY(logged.contains(QStringLiteral("\"license-key\": \"***\"")));
         for (const char* secret : {"wg-secret-A", "lic-secret-B", "tok-secret-C"})
             QVERIFY2(!logged.contains(QLatin1String(secret)), secret);

@@ -43,6 +43,34 @@ Stream<T> holding(std::shared_ptr<MessagePort> owner, Stream<T> inner)
     });
 }
 
+// Starts a command client from this (the UI) thread. Any failure closes the
+// port before it leaves; a refusal is logged and raised with the core's text.
+void startCommandClient(int command, MessagePort& port, const Logger& log, const QString& refusalPrefix)
+{
+    QString answer;
+    try {
+        answer = NativeWorkerPool::threadLibrary().startCommandClient(command, port.id());
+    } catch (...) {
+        port.close();
+        throw;
+    }
+    if (!answer.isEmpty()) {
+        log.error(refusalPrefix + answer);
+        port.close();
+        throw QelError(answer);
+    }
+}
+
+// The core's answer, or the text of what was thrown on the way.
+QString stopCommandClient(int command)
+{
+    try {
+        return NativeWorkerPool::threadLibrary().stopCommandClient(command);
+    } catch (...) {
+        return currentErrorInfo().error;
+    }
+}
+
 }  // namespace
 
 // The status stream's memory: the latest status or error, the listeners, and
@@ -255,18 +283,7 @@ Stream<SingboxStats> FFISingboxService::watchStats()
             self->stopStatsClient();
     });
     auto stream = holding(port, readStats(port->stream()));
-    QString answer;
-    try {
-        answer = NativeWorkerPool::threadLibrary().startCommandClient(QEL_CORE_COMMAND_TRAFFIC, port->id());
-    } catch (...) {
-        port->close();
-        throw;
-    }
-    if (!answer.isEmpty()) {
-        m_logger.error(QStringLiteral("error starting status command: ") + answer);
-        port->close();
-        throw QelError(answer);
-    }
+    startCommandClient(QEL_CORE_COMMAND_TRAFFIC, *port, m_logger, QStringLiteral("error starting status command: "));
     m_statsPort = port;
     m_statsStream = stream;
     return stream;
@@ -275,12 +292,7 @@ Stream<SingboxStats> FFISingboxService::watchStats()
 void FFISingboxService::stopStatsClient()
 {
     m_logger.debug(QStringLiteral("stopping stats command client"));
-    QString answer;
-    try {
-        answer = NativeWorkerPool::threadLibrary().stopCommandClient(QEL_CORE_COMMAND_TRAFFIC);
-    } catch (...) {
-        answer = currentErrorInfo().error;
-    }
+    const QString answer = stopCommandClient(QEL_CORE_COMMAND_TRAFFIC);
     if (!answer.isEmpty())
         m_logger.error(QStringLiteral("error stopping stats client"), answer);
     if (auto port = std::exchange(m_statsPort, nullptr))
@@ -297,28 +309,12 @@ Stream<QList<SingboxOutboundGroup>> FFISingboxService::watchActiveGroups()
         log.debug(QStringLiteral("stopping"));
         if (auto p = weakPort.lock())
             p->close();
-        QString answer;
-        try {
-            answer = NativeWorkerPool::threadLibrary().stopCommandClient(QEL_CORE_COMMAND_GROUPS);
-        } catch (...) {
-            answer = currentErrorInfo().error;
-        }
+        const QString answer = stopCommandClient(QEL_CORE_COMMAND_GROUPS);
         if (!answer.isEmpty())
             log.error(QStringLiteral("failed stopping: ") + answer);
     });
     auto stream = holding(port, readGroups(port->stream()));
-    QString answer;
-    try {
-        answer = NativeWorkerPool::threadLibrary().startCommandClient(QEL_CORE_COMMAND_GROUPS, port->id());
-    } catch (...) {
-        port->close();
-        throw;
-    }
-    if (!answer.isEmpty()) {
-        log.error(QStringLiteral("error starting: ") + answer);
-        port->close();
-        throw QelError(answer);
-    }
+    startCommandClient(QEL_CORE_COMMAND_GROUPS, *port, log, QStringLiteral("error starting: "));
     return stream;
 }
 
