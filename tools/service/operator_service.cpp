@@ -234,6 +234,8 @@ void OperatorService::dispatch(QTcpSocket* socket, ServiceRequest request)
             guard->abort();
             return;
         }
+        if (sw && sw->rawBody)
+            return writeReply(guard, jsonReply(sw->httpStatus ? sw->httpStatus : 200, *sw->rawBody));
         if (sw && sw->httpStatus >= 300 && sw->httpStatus < 400)
             return writeReply(guard, redirectReply(sw->httpStatus, sw->location));
         if (sw && sw->httpStatus)

@@ -101,8 +101,11 @@ QString QelApi::tokenFingerprint(const QString& token)
 
 QByteArray QelApi::decrypt(const QByteArray& cipher)
 {
-    const QByteArray key = build::aesKey();
-    const QByteArray iv = build::aesIv();
+    return decrypt(cipher, build::aesKey(), build::aesIv());
+}
+
+QByteArray QelApi::decrypt(const QByteArray& cipher, const QByteArray& key, const QByteArray& iv)
+{
     if (key.size() != 16 || iv.size() != 16 || cipher.isEmpty() || cipher.size() % 16 != 0)
         throw QelError(QStringLiteral("bad cipher input"));
     std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);

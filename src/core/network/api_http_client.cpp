@@ -29,25 +29,30 @@ void ApiHttpClient::resetDesktopTransport()
     applyDesktopHttpTransport(*m_api->engine());
 }
 
-Deferred<std::optional<api::Json>, ResponseFailure> ApiHttpClient::request(QString path, HttpMethod method,
+Deferred<ApiData, ResponseFailure> ApiHttpClient::request(QString path, HttpMethod method,
                                                                           std::optional<api::Json> data,
                                                                           bool mutation) const
 {
     return requestOn(m_api, std::move(path), method, std::move(data), mutation);
 }
 
-Deferred<std::optional<api::Json>, ResponseFailure> ApiHttpClient::requestOn(std::shared_ptr<QelApi> api, QString path,
+Deferred<ApiData, ResponseFailure> ApiHttpClient::requestOn(std::shared_ptr<QelApi> api, QString path,
                                                                             HttpMethod method,
                                                                             std::optional<api::Json> data,
                                                                             bool mutation)
 {
     std::optional<ResponseFailure> failure;
+    ApiData result;
     try {
-        co_return co_await api->call({.path = path, .method = methodName(method), .body = std::move(data), .mutation = mutation});
+        // Awaited outside any braced initializer: g++ 12 mishandles temporaries there.
+        ApiCall call{.path = path, .method = methodName(method), .body = std::move(data), .mutation = mutation};
+        result.value = co_await api->call(std::move(call));
     } catch (...) {
         failure = ResponseFailure::fromCurrentException();
     }
-    co_return std::unexpected(*failure);
+    if (failure)
+        co_return std::unexpected(*failure);
+    co_return result;
 }
 
 namespace {

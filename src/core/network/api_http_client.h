@@ -26,6 +26,13 @@ struct ApiClientInputs {
 };
 
 enum class HttpMethod { get, post };
+
+// The "data" of an answer (absent when it had none). A wrapper rather than a
+// bare optional JSON: a JSON value converts from nearly anything, which breaks
+// comparisons inside either-results.
+struct ApiData {
+    std::optional<api::Json> value;
+};
 QString methodName(HttpMethod method);
 
 class ApiHttpClient {
@@ -44,7 +51,7 @@ public:
         return runOn<T>(m_api, std::move(action));
     }
 
-    Deferred<std::optional<api::Json>, ResponseFailure> request(QString path, HttpMethod method,
+    Deferred<ApiData, ResponseFailure> request(QString path, HttpMethod method,
                                                                std::optional<api::Json> data = std::nullopt,
                                                                bool mutation = false) const;
 
@@ -71,12 +78,15 @@ private:
     static Deferred<T, ResponseFailure> runOn(std::shared_ptr<QelApi> api, std::function<QCoro::Task<T>(QelApi&)> action)
     {
         std::optional<ResponseFailure> failure;
+        std::optional<T> value;
         try {
-            co_return co_await action(*api);
+            value = co_await action(*api);
         } catch (...) {
             failure = ResponseFailure::fromCurrentException();
         }
-        co_return std::unexpected(*failure);
+        if (failure)
+            co_return std::unexpected(*failure);
+        co_return std::move(*value);
     }
 
     template <class T>
@@ -88,18 +98,18 @@ private:
         auto raw = co_await requestOn(std::move(api), std::move(path), method, std::move(data), mutation);
         if (!raw)
             co_return std::unexpected(raw.error());
-        if (!*raw)
+        if (!raw->value)
             co_return std::optional<T>();
         std::optional<ResponseFailure> failure;
         try {
-            co_return std::optional<T>(fromJson(**raw));
+            co_return std::optional<T>(fromJson(*raw->value));
         } catch (...) {
             failure = ResponseFailure::fromCurrentException();
         }
         co_return std::unexpected(*failure);
     }
 
-    static Deferred<std::optional<api::Json>, ResponseFailure> requestOn(std::shared_ptr<QelApi> api, QString path,
+    static Deferred<ApiData, ResponseFailure> requestOn(std::shared_ptr<QelApi> api, QString path,
                                                                         HttpMethod method,
                                                                         std::optional<api::Json> data, bool mutation);
 

@@ -127,11 +127,14 @@ QCoro::Task<HttpResponse> HttpEngine::send(HttpRequest request)
         if (!self)
             throw HttpError(HttpError::Kind::Cancel, QStringLiteral("HTTP engine closed"));
         std::optional<HttpError> failure;
+        std::optional<HttpResponse> response;
         try {
-            co_return co_await sendOnce(m_adapter, request);
+            response = co_await sendOnce(m_adapter, request);
         } catch (const HttpError& e) {
             failure = e;
         }
+        if (response)
+            co_return std::move(*response);
         const bool cancelled = request.cancel && request.cancel->isCancelled();
         if (attempt >= retry.delaysMs.size() || cancelled || !RetryPolicy::shouldRetry(*failure))
             throw *failure;
@@ -200,7 +203,8 @@ QCoro::Task<HttpResponse> HttpEngine::sendOnce(std::shared_ptr<HttpAdapter> adap
         response.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
         for (const auto& h : reply->rawHeaderPairs())
             response.headers.append({h.first, h.second});
-        response.body = reply->readAll();
+        if (reply->isOpen())
+            response.body = reply->readAll();
         if (response.status > 0 && reply->header(QNetworkRequest::ContentTypeHeader).toString().contains(u"json", Qt::CaseInsensitive)) {
             try {
                 response.json = nlohmann::ordered_json::parse(response.body.constBegin(), response.body.constEnd());
