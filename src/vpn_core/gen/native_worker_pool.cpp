@@ -1,5 +1,6 @@
 #include "vpn_core/gen/native_worker_pool.h"
 
+#include <QCoro/QCoroFuture>
 #include <QThread>
 #include <QtConcurrent>
 #include <algorithm>
@@ -11,7 +12,8 @@ NativeWorkerPool::NativeWorkerPool()
     m_pool.setMaxThreadCount(workerCount());
     // Workers keep their binding for their whole life.
     m_pool.setExpiryTimeout(-1);
-    m_laneTail = QtFuture::makeReadyFuture(NativeOutcome{});
+    m_laneTail = std::make_shared<LaneTicket>();
+    m_laneTail->done = true;
 }
 
 NativeWorkerPool& NativeWorkerPool::instance()
@@ -42,16 +44,44 @@ NativeOutcome NativeWorkerPool::execute(const Task& task)
     return outcome;
 }
 
-QFuture<NativeOutcome> NativeWorkerPool::run(Task task)
+QFuture<NativeOutcome> NativeWorkerPool::submit(Task task)
 {
     return QtConcurrent::run(&m_pool, [task = std::move(task)] { return execute(task); });
 }
 
-QFuture<NativeOutcome> NativeWorkerPool::runInLane(Task task)
+// The awaited values are named locals: no temporaries live across a suspension.
+QCoro::Task<NativeOutcome> NativeWorkerPool::run(Task task)
 {
-    // Tasks never throw (execute catches), so the chain never breaks.
-    m_laneTail = m_laneTail.then(&m_pool, [task = std::move(task)](NativeOutcome) { return execute(task); });
-    return m_laneTail;
+    QFuture<NativeOutcome> future = submit(std::move(task));
+    const NativeOutcome outcome = co_await future;
+    co_return outcome;
+}
+
+void NativeWorkerPool::LaneTicket::finish()
+{
+    done = true;
+    if (auto next = std::exchange(waiter, nullptr))
+        next.resume();
+}
+
+QCoro::Task<NativeOutcome> NativeWorkerPool::runInLane(Task task)
+{
+    // Taken before the first suspension, so the lane keeps the order of the calls.
+    const auto previous = std::exchange(m_laneTail, std::make_shared<LaneTicket>());
+    const auto mine = m_laneTail;
+    struct Wait {
+        std::shared_ptr<LaneTicket> ticket;
+        bool await_ready() const noexcept { return ticket->done; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { ticket->waiter = h; }
+        void await_resume() const noexcept {}
+    };
+    Wait turn{previous};
+    co_await turn;
+    // execute() catches everything, so this always finishes its place.
+    QFuture<NativeOutcome> future = submit(std::move(task));
+    const NativeOutcome outcome = co_await future;
+    mine->finish();
+    co_return outcome;
 }
 
 }  // namespace qel

@@ -8,9 +8,12 @@
 #include "core/utils/result.h"
 #include "vpn_core/gen/singbox_native_library.h"
 
+#include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QThreadPool>
+#include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qel {
@@ -34,17 +37,27 @@ public:
     // when the library cannot be loaded (a later call tries again).
     static SingboxNativeLibrary& threadLibrary();
 
-    // Queues task for the next free worker.
-    QFuture<NativeOutcome> run(Task task);
-    // Queues task behind every lifecycle task queued before it.
-    QFuture<NativeOutcome> runInLane(Task task);
+    // UI thread. Queues task for the next free worker at once.
+    QCoro::Task<NativeOutcome> run(Task task);
+    // UI thread. Queues task once every lifecycle task made before it has
+    // finished; the place in the lane is taken when the call is made.
+    QCoro::Task<NativeOutcome> runInLane(Task task);
 
 private:
+    // One place in the lane: done when its task has finished; the next
+    // place's coroutine waits on it.
+    struct LaneTicket {
+        bool done = false;
+        std::coroutine_handle<> waiter;
+        void finish();
+    };
+
     NativeWorkerPool();
     static NativeOutcome execute(const Task& task);
+    QFuture<NativeOutcome> submit(Task task);
 
     QThreadPool m_pool;
-    QFuture<NativeOutcome> m_laneTail;
+    std::shared_ptr<LaneTicket> m_laneTail;
 };
 
 }  // namespace qel

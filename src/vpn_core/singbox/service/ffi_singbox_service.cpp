@@ -2,7 +2,6 @@
 
 #include "vpn_core/gen/message_port_registry.h"
 
-#include <QCoro/QCoroFuture>
 #include <QPointer>
 
 namespace qel {
@@ -196,9 +195,9 @@ Stream<SingboxStatus> FFISingboxService::statusStream() const
     });
 }
 
-Deferred<Unit, SingboxFailure> FFISingboxService::awaitOutcome(QFuture<NativeOutcome> future)
+Deferred<Unit, SingboxFailure> FFISingboxService::awaitOutcome(QCoro::Task<NativeOutcome> task)
 {
-    const NativeOutcome outcome = co_await future;
+    const NativeOutcome outcome = co_await task;
     if (outcome.thrown)
         throw QelError(outcome.thrown->error);
     if (!outcome.text.isEmpty())

@@ -8,7 +8,6 @@
 #include "vpn_core/gen/native_worker_pool.h"
 #include "vpn_core/singbox/service/singbox_service.h"
 
-#include <QFuture>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -53,7 +52,7 @@ public:
 private:
     struct StatusState;
 
-    static Deferred<Unit, SingboxFailure> awaitOutcome(QFuture<NativeOutcome> outcome);
+    static Deferred<Unit, SingboxFailure> awaitOutcome(QCoro::Task<NativeOutcome> outcome);
     static Deferred<Unit, SingboxFailure> notInitialised();
     static const Logger& groupsLogger();
     void stopStatsClient();
