@@ -46,9 +46,12 @@ struct Watch {
     }
 };
 
+// With a proxy in front, Qt reports an unreachable proxy as a refused
+// connection too; any of these means the proxy could not be reached.
 bool isProxyFailure(QNetworkReply::NetworkError e)
 {
-    return e == QNetworkReply::ProxyConnectionRefusedError || e == QNetworkReply::ProxyNotFoundError ||
+    return e == QNetworkReply::ConnectionRefusedError || e == QNetworkReply::HostNotFoundError ||
+           e == QNetworkReply::ProxyConnectionRefusedError || e == QNetworkReply::ProxyNotFoundError ||
            e == QNetworkReply::ProxyConnectionClosedError || e == QNetworkReply::ProxyTimeoutError;
 }
 
@@ -194,7 +197,8 @@ QCoro::Task<HttpResponse> HttpEngine::sendOnce(std::shared_ptr<HttpAdapter> adap
         watch->disarm();
 
         const QNetworkReply::NetworkError error = reply->error();
-        if (!viaFallback && adapter->hasDirectFallback() && isProxyFailure(error) && !watch->cancelled)
+        if (!viaFallback && adapter->hasDirectFallback() && isProxyFailure(error) && !watch->cancelled && !watch->timedOut &&
+            !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
             continue;
 
         HttpResponse response;
