@@ -50,7 +50,8 @@ QCoro::Task<std::optional<bool>> fetchRemote(QPointer<ProviderContainer> contain
         if (!container)
             co_return std::nullopt;
         const IosSwitchDatasource datasource = container->read(iosSwitchDatasourceProvider)->value();
-        const auto result = co_await datasource.fetchIosSwitch(IosSwitchRequest{version});
+        IosSwitchRequest request{version};
+        const auto result = co_await datasource.fetchIosSwitch(std::move(request));
         if (!result)
             co_return std::nullopt;
         co_return result->isSwitch;
@@ -116,9 +117,11 @@ QCoro::Task<void> IosSwitchNotifier::runFetch()
     try {
         const IosSwitchService service = container ? container->read(iosSwitchServiceProvider)->value()
                                                    : IosSwitchService(nullptr);
-        value = co_await resolvePayMode([service] { return service.localMark(); }, m_storePlatform,
-                                        [container] { return fetchRemote(container); },
-                                        [service](bool v) { return service.updateLocalMark(v); });
+        std::function<bool()> readMark = [service] { return service.localMark(); };
+        std::function<QCoro::Task<std::optional<bool>>()> remote = [container] { return fetchRemote(container); };
+        std::function<QCoro::Task<void>(bool)> writeMark = [service](bool v) { return service.updateLocalMark(v); };
+        const bool storePlatform = m_storePlatform;
+        value = co_await resolvePayMode(std::move(readMark), storePlatform, std::move(remote), std::move(writeMark));
     } catch (const std::exception& e) {
         Logger::named(QStringLiteral("IosSwitchNotifier")).warning(QStringLiteral("switch not resolved"), QString::fromUtf8(e.what()));
         value = self ? self->currentSwitch() : true;

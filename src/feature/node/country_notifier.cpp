@@ -110,7 +110,8 @@ QCoro::Task<NodeConfigState> NodeConfigNotifier::loadConfig(QString nodeId)
     QPointer<NodeConfigNotifier> self(this);
     auto repository = m_repository;
     setState(NodeConfigState::loading());
-    const auto result = co_await repository->getNodeConfig(NodeConfigRequest{nodeId});
+    NodeConfigRequest request{std::move(nodeId)};
+    const auto result = co_await repository->getNodeConfig(std::move(request));
     NodeConfigState state = result ? NodeConfigState::success(*result) : NodeConfigState::error(result.error());
     Logger::named(QStringLiteral("NodeConfigNotifier")).debug(QStringLiteral("节点配置请求完成（敏感字段不记录）"));
     if (self)

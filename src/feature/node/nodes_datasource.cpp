@@ -13,6 +13,15 @@ NodePayloadCache& requireCache(const QPointer<NodePayloadCache>& cache)
     return *cache;
 }
 
+// Built as a named value: a braced temporary inside a co_await expression is
+// destroyed twice by this compiler.
+ApiCall serviceCall(QString path)
+{
+    ApiCall call;
+    call.path = std::move(path);
+    return call;
+}
+
 api::Json dataOf(const std::optional<api::Json>& data)
 {
     return data.value_or(api::Json(nullptr));
@@ -20,7 +29,9 @@ api::Json dataOf(const std::optional<api::Json>& data)
 
 QCoro::Task<MemberGroups> loadGroups(QelApi& api)
 {
-    co_return NodesDatasource::memberGroups(dataOf(co_await api.call({.path = QStringLiteral("/api/vip_types")})));
+    ApiCall call = serviceCall(QStringLiteral("/api/vip_types"));
+    const auto data = co_await api.call(std::move(call));
+    co_return NodesDatasource::memberGroups(dataOf(data));
 }
 
 // Loads the lines of the groups (and the free group) and makes them the
@@ -32,7 +43,9 @@ QCoro::Task<QList<VpnLine>> loadLines(QelApi& api, QPointer<NodePayloadCache> ca
         ids.append(id);
     api::Json query = api::Json::object();
     query["groups"] = NodesDatasource::regionGroupsQuery(ids).toStdString();
-    const auto data = co_await api.call({.path = QStringLiteral("/api/region_list"), .query = query});
+    ApiCall call = serviceCall(QStringLiteral("/api/region_list"));
+    call.query = std::move(query);
+    const auto data = co_await api.call(std::move(call));
     QList<VpnLine> lines = VpnLine::fromRegions(dataOf(data));
     requireCache(cache).setLines(lines);
     co_return lines;
@@ -135,9 +148,10 @@ Deferred<QList<NodeModel>, ResponseFailure> NodesDatasource::getNodes(NodeReques
         if (matches.size() > 1)
             throw QelApiException::keyed(-4, QStringLiteral("errors.lineAmbiguous"));
         const VpnLine line = matches.constFirst();
-        const auto data = co_await api.call({.path = QStringLiteral("/api/node_list"),
-                                             .method = QStringLiteral("POST"),
-                                             .body = NodePayloadCache::nodeListBody(line)});
+        ApiCall call = serviceCall(QStringLiteral("/api/node_list"));
+        call.method = QStringLiteral("POST");
+        call.body = NodePayloadCache::nodeListBody(line);
+        const auto data = co_await api.call(std::move(call));
         co_return readNodes(requireCache(cache).store(dataOf(data), line));
     });
 }
@@ -145,7 +159,8 @@ Deferred<QList<NodeModel>, ResponseFailure> NodesDatasource::getNodes(NodeReques
 Deferred<QList<NodeModel>, ResponseFailure> NodesDatasource::getAutoCountryNodes() const
 {
     return m_client->run<QList<NodeModel>>([cache = m_cache](QelApi& api) -> QCoro::Task<QList<NodeModel>> {
-        const auto data = co_await api.call({.path = QStringLiteral("/api/auto_node_list")});
+        ApiCall call = serviceCall(QStringLiteral("/api/auto_node_list"));
+        const auto data = co_await api.call(std::move(call));
         co_return readNodes(requireCache(cache).store(dataOf(data)));
     });
 }

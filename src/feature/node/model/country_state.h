@@ -68,6 +68,11 @@ public:
 
 private:
     explicit LoadState(Kind kind) : m_kind(kind) {}
+
+public:
+    LoadState() : m_kind(Kind::none) {}
+
+private:
     template <class F>
     static QString printFailure(const F& f)
     {
