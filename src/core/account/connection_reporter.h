@@ -1,0 +1,49 @@
+#pragma once
+// Opens a connection record on the service when a tunnel to a service node
+// comes up and closes it when the tunnel goes down (also across restarts,
+// but only for the login that opened it). Steps run one after another in
+// arrival order and never fail.
+
+#include "core/api/qel_api.h"
+#include "core/providers/provider_container.h"
+
+#include <deque>
+
+namespace qel {
+
+// The service node id of the connection being started; the connect flow sets
+// it just before it starts the tunnel and clears it when the start fails.
+extern const Provider<ValueHolder<std::optional<qint64>>> pendingNodeReportProvider;
+
+class ConnectionReporter : public Holder {
+    Q_OBJECT
+public:
+    explicit ConnectionReporter(ProviderContainer& container);
+
+    const std::optional<QString>& connectId() const { return m_connectId; }
+    const std::optional<QString>& owner() const { return m_owner; }
+    bool idle() const { return !m_running && m_steps.empty(); }
+
+    static QString connectIdKey();
+    static QString ownerKey();
+
+private:
+    using Step = std::function<QCoro::Task<void>()>;
+    void append(Step step);
+    QCoro::Task<void> drain();
+    QCoro::Task<void> start(std::shared_ptr<QelApi> api, qint64 nodeId, std::optional<QString> token);
+    QCoro::Task<void> stop(std::shared_ptr<QelApi> api);
+    std::shared_ptr<QelApi> currentApi() const;
+
+    QPointer<ProviderContainer> m_container;
+    std::optional<QString> m_connectId;
+    std::optional<QString> m_owner;
+    bool m_wasConnected = false;
+    std::deque<Step> m_steps;
+    bool m_running = false;
+    Subscription m_status;
+};
+
+extern const Provider<ConnectionReporter> connectionReportingProvider;
+
+}  // namespace qel

@@ -1,0 +1,79 @@
+#include "feature/auth/data/auth_datasource.h"
+
+#include "core/account/account_mapper.h"
+
+namespace qel {
+
+Deferred<LoginResponse, ResponseFailure> AuthDatasource::signIn(QString path, std::optional<api::Json> body) const
+{
+    return m_client->run<LoginResponse>([path, body](QelApi& api) -> QCoro::Task<LoginResponse> {
+        const api::Json answer = co_await AccountMapper::login(api.shared_from_this(), path, body);
+        co_return LoginResponse::fromJson(answer);
+    });
+}
+
+Deferred<Unit, ResponseFailure> AuthDatasource::post(QString path, api::Json body, bool auth) const
+{
+    return m_client->run<Unit>([path, body, auth](QelApi& api) -> QCoro::Task<Unit> {
+        ApiCall call{.path = path, .method = QStringLiteral("POST"), .body = body, .mutation = true, .auth = auth};
+        co_await api.call(std::move(call));
+        co_return Unit{};
+    });
+}
+
+Deferred<LoginResponse, ResponseFailure> AuthDatasource::visitorLogin() const
+{
+    return signIn(QStringLiteral("/api/yk_login"), std::nullopt);
+}
+
+Deferred<LoginResponse, ResponseFailure> AuthDatasource::userLogin(QString account, QString password) const
+{
+    api::Json body = api::Json::object();
+    body["account"] = account.toStdString();
+    body["pwd"] = password.toStdString();
+    return signIn(QStringLiteral("/api/login_pwd"), body);
+}
+
+Deferred<Unit, ResponseFailure> AuthDatasource::userRegister(QString code, QString account, QString password) const
+{
+    api::Json body = api::Json::object();
+    body["account"] = account.toStdString();
+    body["pwd"] = password.toStdString();
+    body["code"] = code.toStdString();
+    return post(QStringLiteral("/api/register_code"), body, false);
+}
+
+Deferred<Unit, ResponseFailure> AuthDatasource::sendSmsCode(QString identifier) const
+{
+    api::Json body = api::Json::object();
+    body["account"] = identifier.trimmed().toStdString();
+    return post(QStringLiteral("/api/send_code"), body, false);
+}
+
+Deferred<Unit, ResponseFailure> AuthDatasource::resetPassword(QString code, QString account, QString newPassword) const
+{
+    api::Json body = api::Json::object();
+    body["account"] = account.toStdString();
+    body["code"] = code.toStdString();
+    body["pwd"] = newPassword.toStdString();
+    return post(QStringLiteral("/api/forget_pwd"), body, false);
+}
+
+Deferred<UserInfo, ResponseFailure> AuthDatasource::loadUserInfo() const
+{
+    return m_client->run<UserInfo>([](QelApi& api) -> QCoro::Task<UserInfo> {
+        const auto data = co_await api.call({.path = QStringLiteral("/api/get_userinfo")});
+        co_return UserInfo::fromJson(AccountMapper::userInfoJson(data ? *data : api::Json()));
+    });
+}
+
+Deferred<Unit, ResponseFailure> AuthDatasource::userBan() const
+{
+    return m_client->run<Unit>([](QelApi& api) -> QCoro::Task<Unit> {
+        ApiCall call{.path = QStringLiteral("/api/revoke_account"), .mutation = true};
+        co_await api.call(std::move(call));
+        co_return Unit{};
+    });
+}
+
+}  // namespace qel

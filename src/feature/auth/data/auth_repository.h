@@ -1,0 +1,43 @@
+#pragma once
+// What the sign-in and account screens call, one operation per call.
+
+#include "core/providers/provider_container.h"
+#include "feature/auth/data/auth_datasource.h"
+
+namespace qel {
+
+class AuthRepository : public Holder {
+    Q_OBJECT
+public:
+    explicit AuthRepository(AuthDatasource datasource) : m_datasource(std::move(datasource)) {}
+
+    Deferred<LoginResponse, ResponseFailure> visitorLogin() const { return m_datasource.visitorLogin(); }
+    Deferred<LoginResponse, ResponseFailure> login(QString account, QString password) const
+    {
+        return m_datasource.userLogin(std::move(account), std::move(password));
+    }
+    Deferred<Unit, ResponseFailure> registerAccount(QString code, QString account, QString password) const
+    {
+        return m_datasource.userRegister(std::move(code), std::move(account), std::move(password));
+    }
+    Deferred<Unit, ResponseFailure> sendVerificationCode(QString identifier) const
+    {
+        return m_datasource.sendSmsCode(std::move(identifier));
+    }
+    Deferred<Unit, ResponseFailure> resetPassword(QString code, QString account, QString newPassword) const
+    {
+        return m_datasource.resetPassword(std::move(code), std::move(account), std::move(newPassword));
+    }
+    Deferred<UserInfo, ResponseFailure> getUserInfo() const { return m_datasource.loadUserInfo(); }
+    Deferred<Unit, ResponseFailure> deleteAccount() const { return m_datasource.userBan(); }
+
+    const AuthDatasource& datasource() const { return m_datasource; }
+
+private:
+    AuthDatasource m_datasource;
+};
+
+// Released when unwatched; rebuilt with the HTTP client.
+extern const Provider<AuthRepository> authRepositoryProvider;
+
+}  // namespace qel

@@ -1,0 +1,99 @@
+#include "feature/auth/data/sign_in.h"
+
+#include "core/account/stored_credentials.h"
+#include "core/api/qel_api_exception.h"
+#include "core/logger/logger.h"
+#include "core/network/http_client_provider.h"
+#include "feature/auth/data/auth_datasource.h"
+#include "feature/auth/data/current_user_info.h"
+#include "vpn_core/core/device_id_provider.h"
+
+#include <QCoroSignal>
+
+namespace qel {
+
+namespace {
+
+const Logger& log() { return Logger::named(QStringLiteral("SignIn")); }
+
+// Stores the credentials of a successful sign-in; on a refused write puts
+// back what was there before (stored user id and token, in-memory token).
+Deferred<UserInfo, ResponseFailure> complete(QPointer<ProviderContainer> container, std::shared_ptr<QelApi> api,
+                                             std::optional<QString> tokenBefore, LoginResponse response)
+{
+    const std::optional<QString> userBefore = container->read(Preferences::userId)->state();
+    const std::optional<QString> storedTokenBefore = container->read(Preferences::accessToken)->state();
+    bool stored = co_await storeOptionalText(*container, Preferences::userId, response.userInfo.userId);
+    if (stored && container)
+        stored = co_await storeOptionalText(*container, Preferences::accessToken, response.accessToken);
+    if (!container)
+        co_return std::unexpected(ResponseFailure::unexpected(QStringLiteral("signed out while signing in")));
+    if (!stored) {
+        log().warning(QStringLiteral("sign-in credentials could not be stored; sign-in undone"));
+        if (api->token == response.accessToken)
+            api->token = tokenBefore;
+        co_await storeOptionalText(*container, Preferences::accessToken, storedTokenBefore);
+        if (container)
+            co_await storeOptionalText(*container, Preferences::userId, userBefore);
+        co_return std::unexpected(ResponseFailure::unexpected(apiText(QStringLiteral("failure.unexpected"))));
+    }
+    container->read(currentUserInfoProvider)->updateUserInfo(response.userInfo);
+    co_return response.userInfo;
+}
+
+Deferred<UserInfo, ResponseFailure> signIn(ProviderContainer& container, bool guest, QString account, QString password)
+{
+    QPointer<ProviderContainer> guard(&container);
+    const std::shared_ptr<ApiHttpClient> client = container.read(httpClientProvider)->client();
+    const std::shared_ptr<QelApi> api = client->api();
+    const std::optional<QString> tokenBefore = api->token;
+    const AuthDatasource datasource(client);
+    auto answer = guest ? co_await datasource.visitorLogin() : co_await datasource.userLogin(account, password);
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    if (!guard)
+        co_return std::unexpected(ResponseFailure::unexpected(QStringLiteral("signed out while signing in")));
+    co_return co_await complete(guard, api, tokenBefore, std::move(*answer));
+}
+
+}  // namespace
+
+Deferred<UserInfo, ResponseFailure> signInWithPassword(ProviderContainer& container, QString account, QString password)
+{
+    return signIn(container, false, std::move(account), std::move(password));
+}
+
+Deferred<UserInfo, ResponseFailure> signInAsGuest(ProviderContainer& container)
+{
+    return signIn(container, true, {}, {});
+}
+
+QCoro::Task<bool> guestLogin(ProviderContainer& container)
+{
+    QPointer<ProviderContainer> guard(&container);
+    std::optional<ResponseFailure> failure;
+    try {
+        // Wait for the id so that the request headers carry it.
+        Subscription keep = container.listen(deviceIdProvider, [](AsyncHolder<QString>*) {});
+        QPointer<AsyncHolder<QString>> holder(container.read(deviceIdProvider));
+        while (holder && holder->state().isLoading())
+            co_await qCoro(holder.data(), &Holder::changed);
+        if (!guard)
+            co_return false;
+        auto result = co_await signInAsGuest(*guard);
+        if (result)
+            co_return true;
+        failure = result.error();
+    } catch (...) {
+        failure = ResponseFailure::unexpected(apiText(QStringLiteral("failure.unexpected")));
+    }
+    if (!guard)
+        co_return false;
+    const auto* api = failure->asApi();
+    const QString message = api ? api->message : apiText(QStringLiteral("failure.unexpected"));
+    if (const auto toast = guard->read(toastSinkProvider)->value())
+        toast->error(message);
+    co_return false;
+}
+
+}  // namespace qel
