@@ -13,7 +13,8 @@ Deferred<IosSwitchModel, ResponseFailure> IosSwitchDatasource::fetchIosSwitch(Io
     call.auth = false;
     return m_client->run<IosSwitchModel>([call](QelApi& api) -> QCoro::Task<IosSwitchModel> {
         const auto data = co_await api.call(call);
-        const api::Json* status = api::member(api::object(data.value_or(api::Json(nullptr))), "status");
+        const api::Json answer = api::object(data.value_or(api::Json(nullptr)));
+        const api::Json* status = api::member(answer, "status");
         const qint64 value = status && status->is_number_integer() ? status->get<qint64>() : -1;
         if (value != 0 && value != 1)
             throw QelApiException::keyed(-2, QStringLiteral("errors.iosSwitchInvalid"));
