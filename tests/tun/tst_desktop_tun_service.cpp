@@ -4,6 +4,7 @@
 
 #include "core/localization/app_locale.h"
 #include "core/localization/translation_root.h"
+#include "gen/translations.h"
 #include "core/network/desktop_transport.h"
 #include "core/vpn/desktop/desktop_tun.h"
 #include "core/vpn/desktop/desktop_tun_service.h"

@@ -32,7 +32,8 @@ std::optional<T> await(QCoro::Task<T> task)
 {
     std::optional<T> out;
     auto runner = storeResult(std::move(task), &out);
-    QTest::qWaitFor([&] { return out.has_value(); }, 60'000);
+    if (!QTest::qWaitFor([&] { return out.has_value(); }, 60'000))
+        qWarning("ensureReady did not finish in time");
     return out;
 }
 

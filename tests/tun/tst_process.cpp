@@ -1,6 +1,7 @@
 // The child process runner with real commands; its time limit runs on the
 // fake clock, so the time-out path is driven, not waited for.
 
+#include "core/utils/clock.h"
 #include "core/utils/result.h"
 #include "core/vpn/desktop/desktop_tun_process.h"
 

@@ -9,7 +9,7 @@
 #include "core/vpn/desktop/windows_tun_port_owner.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroAbstractSocket>
+#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -516,8 +516,13 @@ QCoro::Task<std::optional<QString>> DesktopTunPlatformAdapter::readHelperLogTail
 
 QCoro::Task<bool> DesktopTunPlatformAdapter::isPortOpen(int port)
 {
+    // Follows the socket's state: a refused loopback connect ends at once
+    // (the coroutine connect waits out its own time limit instead).
     QTcpSocket socket;
-    const bool connected = co_await qCoro(socket).connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(port));
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(port));
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState)
+        co_await qCoro(&socket, &QAbstractSocket::stateChanged);
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
     co_return connected;
 }

@@ -3,7 +3,6 @@
 #include "core/utils/clock.h"
 #include "core/utils/result.h"
 
-#include <QCoro/QCoroProcess>
 #include <QProcess>
 #include <QStringDecoder>
 #include <coroutine>
@@ -18,12 +17,20 @@ QString completionName(DesktopTunProcessCompletion completion)
 
 namespace {
 
-// One waiting coroutine, resumed by whichever event comes first.
+// One waiting coroutine, resumed by whichever event comes first. Awaited
+// through wait(): the coroutine machinery may copy what it awaits.
 class Gate {
 public:
-    bool await_ready() const noexcept { return m_open; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { m_waiter = h; }
-    void await_resume() const noexcept {}
+    auto wait()
+    {
+        struct Awaiter {
+            Gate* gate;
+            bool await_ready() const noexcept { return gate->m_open; }
+            void await_suspend(std::coroutine_handle<> h) noexcept { gate->m_waiter = h; }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{this};
+    }
 
     void fire()
     {
@@ -87,8 +94,10 @@ QCoro::Task<DesktopTunProcessResult> runDesktopTunProcess(QString executable, QS
         state->gate.fire();
     });
 
-    const bool started = co_await qCoro(p).start(executable, arguments);
-    if (!started)
+    // Waits only for the exec itself (the child reports it at once); the
+    // coroutine form of this wait misses a start that has already happened.
+    p->start(executable, arguments);
+    if (!p->waitForStarted(10'000))
         throw QelError(QString::fromUtf8("cannot start %1: %2").arg(executable, p->errorString()));
 
     bool timedOut = false;
@@ -96,7 +105,7 @@ QCoro::Task<DesktopTunProcessResult> runDesktopTunProcess(QString executable, QS
         Clock::TimerId limit = 0;
         if (timeLimitMs >= 0)
             limit = clock.startTimer(timeLimitMs, [state] { state->gate.fire(); });
-        co_await state->gate;
+        co_await state->gate.wait();
         if (limit)
             clock.cancelTimer(limit);
     }
@@ -105,12 +114,12 @@ QCoro::Task<DesktopTunProcessResult> runDesktopTunProcess(QString executable, QS
         state->gate.rearm();
         p->terminate();
         const auto grace = clock.startTimer(1000, [state] { state->gate.fire(); });
-        co_await state->gate;
+        co_await state->gate.wait();
         clock.cancelTimer(grace);
         if (!state->finished) {
             state->gate.rearm();
             p->kill();
-            co_await state->gate;  // SIGKILL cannot be ignored; this only reaps the child
+            co_await state->gate.wait();  // SIGKILL cannot be ignored; this only reaps the child
         }
     }
 
