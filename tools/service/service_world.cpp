@@ -1,4 +1,5 @@
 #include "service/service_world.h"
+#include "service/world_lines.h"
 
 #include <QFile>
 
@@ -181,7 +182,7 @@ void ServiceWorld::installHandlers()
             if (take)
                 out.push_back(line);
         }
-        return ok(out);
+        return ok(regionsOfLines(out));
     };
     m_handlers[QStringLiteral("/api/node_list")] = [this](const ServiceRequest&, const Json& body, const QString&) {
         const QString line = text(body, "line_id");
