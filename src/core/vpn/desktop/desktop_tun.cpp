@@ -4,6 +4,7 @@
 #include "core/logger/logger.h"
 #include "core/network/desktop_transport.h"
 #include "core/network/http_client_provider.h"
+#include "vpn_core/features/connection/connection_notifier.h"
 
 namespace qel {
 
@@ -61,9 +62,25 @@ void setDesktopTunTransportBindings(DesktopTunTransportBindings b) { bindings() 
 
 const Provider<Holder> desktopHttpTransportSyncProvider(QStringLiteral("desktopHttpTransportSyncProvider"), [](Ref& ref) {
     auto* holder = new Holder;
-    const DesktopTunTransportBindings b = bindings();
-    if (!b.listenConnectionStatus)
-        return holder;
+    DesktopTunTransportBindings b = bindings();
+    if (!b.listenConnectionStatus) {
+        b.listenConnectionStatus = [](ProviderContainer& c, std::function<void(std::optional<DesktopTunConnectionStatus>)> cb) {
+            return c.listen(
+                connectionNotifierProvider,
+                [cb](ConnectionNotifier* n) {
+                    const auto& state = n->state();
+                    if (state.kind() != ConnectionNotifier::State::Kind::Data)
+                        return cb(std::nullopt);
+                    switch (state.value().kind()) {
+                    case ConnectionStatus::Kind::disconnected: return cb(DesktopTunConnectionStatus::disconnected);
+                    case ConnectionStatus::Kind::connecting: return cb(DesktopTunConnectionStatus::connecting);
+                    case ConnectionStatus::Kind::connected: return cb(DesktopTunConnectionStatus::connected);
+                    case ConnectionStatus::Kind::disconnecting: return cb(DesktopTunConnectionStatus::disconnecting);
+                    }
+                },
+                true);
+        };
+    }
     ProviderContainer* container = &ref.container();
     auto onStatus = [container, reset = b.resetDesktopTransport](std::optional<DesktopTunConnectionStatus> status) {
         if (status != DesktopTunConnectionStatus::connected && status != DesktopTunConnectionStatus::disconnected)

@@ -46,9 +46,8 @@ enum class DesktopTunConnectionStatus { disconnected, connecting, connected, dis
 
 // How the transport sync reaches its neighbours: the engine's connection
 // holder (listened to with immediate delivery; nothing while loading or
-// failed), installed by the application entry until the engine publishes that
-// holder (until then the sync listens to nothing), and the transport rebuild,
-// by default the business HTTP client's resetDesktopTransport.
+// failed) and the transport rebuild (the business HTTP client's
+// resetDesktopTransport). Empty members use those; tests replace them.
 struct DesktopTunTransportBindings {
     std::function<Subscription(ProviderContainer&,
                                std::function<void(std::optional<DesktopTunConnectionStatus>)>)>
