@@ -8,6 +8,7 @@
 #include "core/preferences/preferences_provider.h"
 #include "feature/node/country_notifier.h"
 #include "nodes/loopback_service.h"
+#include "nodes/node_test_support.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -65,16 +66,7 @@ private slots:
         m_service->answer("/api/node_list", Json::parse(R"([{"id":21,"host":"jp.example","conn_port":"8443"}])"));
         m_container = std::make_unique<ProviderContainer>();
         const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + ".json");
-        container().overrideWith(preferencesConfigProvider, [file](Ref&) {
-            return new ValueHolder<PreferencesConfig>(PreferencesConfig{.filePath = file, .withoutSecureStore = true});
-        });
-        const QString base = m_service->base();
-        container().overrideWith(apiEnvironmentProvider, [base](Ref&) {
-            ApiEnvironment env;
-            env.baseAddress = base;
-            return new ValueHolder<ApiEnvironment>(env);
-        });
-        QCoro::waitFor(awaitSharedPreferences(container()));
+        useTestWorld(container(), file, m_service->base());
     }
 
     void cleanup()

@@ -9,6 +9,7 @@
 #include "core/preferences/general_preferences.h"
 #include "core/preferences/preferences_provider.h"
 #include "nodes/loopback_service.h"
+#include "nodes/node_test_support.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,15 +45,6 @@ private slots:
         m_service = std::make_unique<LoopbackService>();
         m_container = std::make_unique<ProviderContainer>();
         const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QString::fromLatin1(QTest::currentDataTag()) + ".json");
-        m_container->overrideWith(preferencesConfigProvider, [file](Ref&) {
-            return new ValueHolder<PreferencesConfig>(PreferencesConfig{.filePath = file, .withoutSecureStore = true});
-        });
-        const QString base = m_service->base();
-        m_container->overrideWith(apiEnvironmentProvider, [base](Ref&) {
-            ApiEnvironment env;
-            env.baseAddress = base;
-            return new ValueHolder<ApiEnvironment>(env);
-        });
         m_container->overrideWith(appInfoProvider, [](Ref&) {
             auto* holder = new AsyncHolder<AppInfoEntity>();
             AppInfoEntity info;
@@ -60,7 +52,7 @@ private slots:
             holder->setState(AsyncValue<AppInfoEntity>::data(info));
             return holder;
         });
-        QCoro::waitFor(awaitSharedPreferences(*m_container));
+        useTestWorld(*m_container, file, m_service->base());
     }
 
     void cleanup()

@@ -26,24 +26,18 @@ const Provider<NodeConfigNotifier> nodeConfigNotifierProvider(
     QStringLiteral("nodeConfigNotifierProvider"),
     [](Ref& ref) { return new NodeConfigNotifier(watchedRepository(ref)); }, {.autoDispose = true});
 
-void CountryNotifier::setState(CountrysState state)
-{
-    m_state = std::move(state);
-    emit changed();
-}
-
 QCoro::Task<CountrysState> CountryNotifier::loadServers()
 {
     QPointer<CountryNotifier> self(this);
     auto repository = m_repository;
-    setState(CountrysState::loading());
+    set(CountrysState::loading());
     const auto result = co_await repository->getCountryList();
     CountrysState state = !result ? CountrysState::error(result.error())
                           : result->isEmpty() ? CountrysState::empty()
                                               : CountrysState::success(*result);
     Logger::named(QStringLiteral("CountryNotifier")).debug(QStringLiteral("线路加载") + state.toString());
     if (self)
-        self->setState(state);
+        self->set(state);
     co_return state;
 }
 
@@ -52,29 +46,15 @@ QCoro::Task<void> CountryNotifier::selectCountry(CountryModel country)
     QPointer<CountryNotifier> self(this);
     auto repository = m_repository;
     co_await repository->selectCountry(country);
-    if (!self || !self->m_state.isSuccess())
+    if (!self || !self->m_value.isSuccess())
         co_return;
-    QList<CountryListV2Item> groups = self->m_state.value();
+    QList<CountryListV2Item> groups = self->m_value.value();
     for (CountryListV2Item& group : groups) {
         for (CountryModel& line : group.countries)
             line.isSelected = line.lineId == country.lineId && line.isoCode == country.isoCode &&
                               line.vipLevel == country.vipLevel;
     }
-    self->setState(CountrysState::success(std::move(groups)));
-}
-
-void ServerSelectionNotifier::set(ServerSelection::Ptr selection)
-{
-    if (selection == m_selection)
-        return;
-    m_selection = std::move(selection);
-    emit changed();
-}
-
-void NodesNotifier::setState(NodesState state)
-{
-    m_state = std::move(state);
-    emit changed();
+    self->set(CountrysState::success(std::move(groups)));
 }
 
 QCoro::Task<NodesState> NodesNotifier::loadNodes()
@@ -84,38 +64,32 @@ QCoro::Task<NodesState> NodesNotifier::loadNodes()
     const std::optional<CountryModel> stored = repository->selectedCountry();
     if (!stored) {
         NodesState state = NodesState::error(NodeFailure::countryInvalid());
-        setState(state);
+        set(state);
         co_return state;
     }
     const NodeRequest request{stored->lineId, stored->isoCode, groupLevelCode(stored->vipLevel)};
-    setState(NodesState::loading());
+    set(NodesState::loading());
     const auto result = co_await repository->getNodes(request);
     NodesState state = !result ? NodesState::error(result.error())
                        : result->isEmpty() ? NodesState::empty()
                                            : NodesState::success(*result);
     Logger::named(QStringLiteral("NodesNotifier")).debug(QStringLiteral("获取节点") + state.toString());
     if (self)
-        self->setState(state);
+        self->set(state);
     co_return state;
-}
-
-void NodeConfigNotifier::setState(NodeConfigState state)
-{
-    m_state = std::move(state);
-    emit changed();
 }
 
 QCoro::Task<NodeConfigState> NodeConfigNotifier::loadConfig(QString nodeId)
 {
     QPointer<NodeConfigNotifier> self(this);
     auto repository = m_repository;
-    setState(NodeConfigState::loading());
+    set(NodeConfigState::loading());
     NodeConfigRequest request{std::move(nodeId)};
     const auto result = co_await repository->getNodeConfig(std::move(request));
     NodeConfigState state = result ? NodeConfigState::success(*result) : NodeConfigState::error(result.error());
     Logger::named(QStringLiteral("NodeConfigNotifier")).debug(QStringLiteral("节点配置请求完成（敏感字段不记录）"));
     if (self)
-        self->setState(state);
+        self->set(state);
     co_return state;
 }
 

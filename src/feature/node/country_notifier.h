@@ -10,12 +10,9 @@
 
 namespace qel {
 
-class CountryNotifier : public Holder {
-    Q_OBJECT
+class CountryNotifier : public ValueHolder<CountrysState> {
 public:
     explicit CountryNotifier(std::shared_ptr<NodesDataRepository> repository) : m_repository(std::move(repository)) {}
-
-    const CountrysState& state() const { return m_state; }
 
     // loading, then success, empty or error; returns the final value.
     QCoro::Task<CountrysState> loadServers();
@@ -25,53 +22,38 @@ public:
     std::optional<CountryModel> selectedCountry() const { return m_repository->selectedCountry(); }
 
 private:
-    void setState(CountrysState state);
     std::shared_ptr<NodesDataRepository> m_repository;
-    CountrysState m_state = CountrysState::none();
 };
 
-// Automatic at start; only the two operations change it.
-class ServerSelectionNotifier : public Holder {
-    Q_OBJECT
+// Automatic at start; only the two operations change it. Selections compare
+// by identity, so a new manual selection always notifies.
+class ServerSelectionNotifier : public ValueHolder<ServerSelection::Ptr> {
 public:
-    const ServerSelection::Ptr& state() const { return m_selection; }
+    ServerSelectionNotifier() : ValueHolder(ServerSelection::automatic()) {}
     void setAutoMode() { set(ServerSelection::automatic()); }
-    // Always a new selection, so listeners always hear of it.
     void setManualMode(CountryModel country) { set(ServerSelection::manual(std::move(country))); }
-
-private:
-    void set(ServerSelection::Ptr selection);
-    ServerSelection::Ptr m_selection = ServerSelection::automatic();
 };
 
 // The nodes of the stored line (manual connects).
-class NodesNotifier : public Holder {
-    Q_OBJECT
+class NodesNotifier : public ValueHolder<NodesState> {
 public:
     explicit NodesNotifier(std::shared_ptr<NodesDataRepository> repository) : m_repository(std::move(repository)) {}
-    const NodesState& state() const { return m_state; }
     // No stored line: error(countryInvalid) at once, without loading.
     QCoro::Task<NodesState> loadNodes();
 
 private:
-    void setState(NodesState state);
     std::shared_ptr<NodesDataRepository> m_repository;
-    NodesState m_state = NodesState::none();
 };
 
 // The local configuration of one node; overlapping calls each return their
 // own result and the last to finish is the published one.
-class NodeConfigNotifier : public Holder {
-    Q_OBJECT
+class NodeConfigNotifier : public ValueHolder<NodeConfigState> {
 public:
     explicit NodeConfigNotifier(std::shared_ptr<NodesDataRepository> repository) : m_repository(std::move(repository)) {}
-    const NodeConfigState& state() const { return m_state; }
     QCoro::Task<NodeConfigState> loadConfig(QString nodeId);
 
 private:
-    void setState(NodeConfigState state);
     std::shared_ptr<NodesDataRepository> m_repository;
-    NodeConfigState m_state = NodeConfigState::none();
 };
 
 extern const Provider<CountryNotifier> countryNotifierProvider;

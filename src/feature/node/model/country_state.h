@@ -19,6 +19,8 @@ public:
     using Failure = typename Traits::Failure;
     enum class Kind { none, loading, success, empty, error };
 
+    LoadState() : m_kind(Kind::none) {}
+
     static LoadState none() { return LoadState(Kind::none); }
     static LoadState loading() { return LoadState(Kind::loading); }
     static LoadState empty() { return LoadState(Kind::empty); }
@@ -68,11 +70,6 @@ public:
 
 private:
     explicit LoadState(Kind kind) : m_kind(kind) {}
-
-public:
-    LoadState() : m_kind(Kind::none) {}
-
-private:
     template <class F>
     static QString printFailure(const F& f)
     {
