@@ -47,8 +47,10 @@ namespace {
 QCoro::Task<DeviceQuota> fetchQuota(std::shared_ptr<QelApi> api)
 {
     // Both requests go out before either answer is awaited.
-    auto list = api->call({.path = QStringLiteral("/api/device_list")});
-    auto rule = api->call({.path = QStringLiteral("/api/device_rule")});
+    ApiCall listCall{.path = QStringLiteral("/api/device_list")};
+    ApiCall ruleCall{.path = QStringLiteral("/api/device_rule")};
+    auto list = api->call(std::move(listCall));
+    auto rule = api->call(std::move(ruleCall));
     const auto listData = co_await std::move(list);
     const auto ruleData = co_await std::move(rule);
     co_return DeviceQuota::fromResponses(listData.value_or(api::Json()), ruleData.value_or(api::Json()));

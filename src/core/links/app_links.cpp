@@ -59,7 +59,8 @@ QCoro::Task<bool> openUrl(QPointer<LinkContext> context, QPointer<ProviderContai
         co_return co_await openExternalUrl(ref, address);
     if (!stillShown(context))
         co_return false;
-    co_await context->pushWebPage(WebPageRequest{.title = title, .url = address});
+    WebPageRequest page{.title = title, .url = address};
+    co_await context->pushWebPage(std::move(page));
     co_return true;
 }
 
@@ -78,8 +79,8 @@ QCoro::Task<std::optional<QString>> resolveRedirect(std::shared_ptr<QelApi> api,
                                                     std::optional<api::Json> query)
 {
     try {
-        const auto data =
-            co_await api->call({.path = std::move(path), .query = std::move(query), .allowRedirect = true});
+        ApiCall call{.path = std::move(path), .query = std::move(query), .allowRedirect = true};
+        const auto data = co_await api->call(std::move(call));
         const QString target = api::string(api::member(api::object(data.value_or(api::Json())), "url"));
         if (target.isEmpty())
             co_return std::nullopt;
@@ -110,8 +111,9 @@ QCoro::Task<std::optional<QString>> resolveAppRedirect(QPointer<ProviderContaine
         co_return co_await resolveRedirect(std::move(api), QStringLiteral("/api/redirect/quick-start"));
     const QString language = languageCode(ref->read(localePreferencesProvider)->value());
     const QString uid = co_await storedUserId(ref);
+    api::Json query = customerServiceQuery(language, uid);
     co_return co_await resolveRedirect(std::move(api), QStringLiteral("/api/redirect/customer-service"),
-                                       customerServiceQuery(language, uid));
+                                       std::move(query));
 }
 
 QCoro::Task<bool> openAppRedirect(QPointer<LinkContext> context, QPointer<ProviderContainer> ref,
@@ -140,7 +142,8 @@ QCoro::Task<bool> openAgreement(QPointer<LinkContext> context, QPointer<Provider
     keep.cancel();
     if (!document || !stillShown(context))
         co_return false;
-    co_await context->pushWebPage(WebPageRequest{.title = title, .url = document->url, .html = document->html});
+    WebPageRequest page{.title = title, .url = document->url, .html = document->html};
+    co_await context->pushWebPage(std::move(page));
     co_return true;
 }
 

@@ -10,7 +10,8 @@ namespace {
 QCoro::Task<ProductConfig> fetchProductConfig(std::shared_ptr<QelApi> api)
 {
     try {
-        const auto data = co_await api->call({.path = QStringLiteral("/api/product_config")});
+        ApiCall call{.path = QStringLiteral("/api/product_config")};
+        const auto data = co_await api->call(std::move(call));
         co_return ProductConfig::fromJson(data.value_or(api::Json()));
     } catch (...) {
         co_return ProductConfig{};
@@ -20,8 +21,8 @@ QCoro::Task<ProductConfig> fetchProductConfig(std::shared_ptr<QelApi> api)
 QCoro::Task<std::optional<AgreementDocument>> fetchAgreement(std::shared_ptr<QelApi> api, QString type)
 {
     try {
-        const auto data = co_await api->call(
-            {.path = ApiPaths::agreement(type, build::appKey()), .allowRedirect = true, .auth = false});
+        ApiCall call{.path = ApiPaths::agreement(type, build::appKey()), .allowRedirect = true, .auth = false};
+        const auto data = co_await api->call(std::move(call));
         co_return app_links::agreementDoc(data.value_or(api::Json()));
     } catch (...) {
         co_return std::nullopt;

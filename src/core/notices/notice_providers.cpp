@@ -14,7 +14,9 @@ namespace {
 QCoro::Task<std::optional<api::Json>> quietGet(std::shared_ptr<QelApi> api, QString path)
 {
     try {
-        co_return co_await api->call({.path = std::move(path)});
+        ApiCall call{.path = std::move(path)};
+        auto data = co_await api->call(std::move(call));
+        co_return data;
     } catch (...) {
         co_return std::nullopt;
     }

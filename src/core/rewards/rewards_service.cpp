@@ -14,12 +14,16 @@ api::Json dataOf(const std::optional<api::Json>& data)
 template <class T>
 QCoro::Task<T> getRecord(std::shared_ptr<QelApi> api, QString path)
 {
-    co_return T::fromJson(dataOf(co_await api->call({.path = std::move(path)})));
+    ApiCall call{.path = std::move(path)};
+    const auto data = co_await api->call(std::move(call));
+    co_return T::fromJson(dataOf(data));
 }
 
 QCoro::Task<QList<FeedbackItem>> getFeedback(std::shared_ptr<QelApi> api)
 {
-    co_return feedbackItemsFromJson(dataOf(co_await api->call({.path = QStringLiteral("/api/feedback_list")})));
+    ApiCall call{.path = QStringLiteral("/api/feedback_list")};
+    const auto data = co_await api->call(std::move(call));
+    co_return feedbackItemsFromJson(dataOf(data));
 }
 
 template <class T>
@@ -46,8 +50,14 @@ api::Json emptyBody()
     return api::Json::object();
 }
 
-// Built outside the coroutines: g++ 12 cannot keep braced JSON with text
-// literals across a suspension point.
+ApiCall post(QString path, api::Json body)
+{
+    return ApiCall{.path = std::move(path), .method = QStringLiteral("POST"), .body = std::move(body)};
+}
+
+// Requests and bodies are built outside the coroutines and held in named
+// locals there: g++ 12 mishandles braced temporaries that live across a
+// suspension point.
 api::Json recordsQuery(int page)
 {
     return api::Json{{"page", page}, {"page_size", rewards::kLotteryPageSize}};
@@ -73,36 +83,37 @@ namespace rewards {
 
 QCoro::Task<CheckInReward> checkIn(std::shared_ptr<QelApi> api)
 {
-    const auto data = co_await api->call({.path = QStringLiteral("/api/checkin_bonus"), .mutation = true});
+    ApiCall call{.path = QStringLiteral("/api/checkin_bonus"), .mutation = true};
+    const auto data = co_await api->call(std::move(call));
     co_return CheckInReward::fromJson(api::object(api::member(dataOf(data), "reward")));
 }
 
 QCoro::Task<FreeMemberClaim> claimFreeMember(std::shared_ptr<QelApi> api)
 {
-    const auto data = co_await api->call(
-        {.path = QStringLiteral("/api/free_member_claim"), .method = QStringLiteral("POST"), .body = emptyBody()});
+    ApiCall call = post(QStringLiteral("/api/free_member_claim"), emptyBody());
+    const auto data = co_await api->call(std::move(call));
     co_return FreeMemberClaim::fromJson(dataOf(data));
 }
 
 QCoro::Task<LotteryResult> claimLottery(std::shared_ptr<QelApi> api)
 {
-    const auto data = co_await api->call(
-        {.path = QStringLiteral("/api/lottery_claim"), .method = QStringLiteral("POST"), .body = emptyBody()});
+    ApiCall call = post(QStringLiteral("/api/lottery_claim"), emptyBody());
+    const auto data = co_await api->call(std::move(call));
     co_return LotteryResult::fromJson(dataOf(data));
 }
 
 QCoro::Task<LotteryRecordPage> fetchLotteryRecords(std::shared_ptr<QelApi> api, int page)
 {
-    const auto data = co_await api->call({.path = QStringLiteral("/api/lottery_records"),
-                                          .query = recordsQuery(page)});
+    ApiCall call{.path = QStringLiteral("/api/lottery_records"), .query = recordsQuery(page)};
+    const auto data = co_await api->call(std::move(call));
     co_return LotteryRecordPage::fromJson(dataOf(data));
 }
 
 QCoro::Task<std::optional<api::Json>> submitFeedback(std::shared_ptr<QelApi> api, FeedbackType type, QString content)
 {
-    co_return co_await api->call({.path = QStringLiteral("/api/feedback_commit"),
-                                  .method = QStringLiteral("POST"),
-                                  .body = feedbackBody(type, content)});
+    ApiCall call = post(QStringLiteral("/api/feedback_commit"), feedbackBody(type, content));
+    auto data = co_await api->call(std::move(call));
+    co_return data;
 }
 
 }  // namespace rewards
