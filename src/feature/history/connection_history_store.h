@@ -1,0 +1,42 @@
+#pragma once
+// The usage history: at most 200 records, newest first, kept as one JSON
+// text preference. A record that cannot be read is skipped; a stored text
+// that cannot be parsed at all is kept under a side key before the next
+// write replaces it.
+
+#include "core/preferences/preferences_store.h"
+#include "core/providers/provider_container.h"
+#include "feature/history/connection_record.h"
+
+namespace qel {
+
+class ConnectionHistoryStore : public Holder {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRecords = 200;
+    static QString key();
+    // Where an unparsable history text is kept.
+    static QString unreadableKey();
+
+    // store may be null while the preferences are not open.
+    explicit ConnectionHistoryStore(PreferencesStorePtr store);
+
+    const QList<ConnectionRecord>& state() const { return m_records; }
+    // Puts record first (cutting to 200) at once; completes when written.
+    QCoro::Task<void> add(ConnectionRecord record);
+
+    // The records of a stored text; malformed records are left out.
+    // Throws QelError when the text is not a JSON list.
+    static QList<ConnectionRecord> decode(const QString& text, int* skipped = nullptr);
+    static QString encode(const QList<ConnectionRecord>& records);
+
+private:
+    PreferencesStorePtr m_store;
+    QList<ConnectionRecord> m_records;
+    std::optional<QString> m_unreadable;
+};
+
+// Created again (reading the list again) when the preferences store loads.
+extern const Provider<ConnectionHistoryStore> connectionHistoryProvider;
+
+}  // namespace qel
