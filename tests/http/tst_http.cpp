@@ -234,7 +234,12 @@ private slots:
     void clientRebuiltOnInputs()
     {
         ProviderContainer container;
-        container.read(apiEnvironmentProvider)->update([&](ApiEnvironment& e) { e.baseAddress = m_service->baseUrl(); });
+        const QString base = m_service->baseUrl();
+        container.overrideWith(apiEnvironmentProvider, [base](Ref&) {
+            return new ValueHolder<ApiEnvironment>(ApiEnvironment{.baseAddress = base});
+        });
+        container.overrideWith(apiSessionStoreProvider,
+                               [](Ref&) -> ApiSessionStore* { return new MemoryApiSessionStore(); });
         auto* store = static_cast<MemoryApiSessionStore*>(container.read(apiSessionStoreProvider));
         store->setAccessToken(QStringLiteral("tok"));
         auto first = container.read(httpClientProvider)->client();
@@ -251,6 +256,7 @@ private slots:
     void firstBaseAddressUntilDomainCheck()
     {
         ProviderContainer container;
+        container.overrideWith(apiEnvironmentProvider, [](Ref&) { return new ValueHolder<ApiEnvironment>(); });
         QCOMPARE(container.read(httpClientProvider)->client()->api()->engine()->options().baseUrl,
                  QUrl(build::apiBaseAddresses().first()));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The stored credentials the application HTTP client follows: the access
 // token (a rebuild input) and the user id, both reset on session expiry.
-// The in-memory holder here stands until the preferences-backed one is wired.
+// The application follows the preferences (preferences_session_store.h); the
+// in-memory store here is for tests.
 
 #include "core/providers/holder.h"
 

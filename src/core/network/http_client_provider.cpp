@@ -1,21 +1,61 @@
 #include "core/network/http_client_provider.h"
 
 #include "core/api/build_settings.h"
-
-#include <QSysInfo>
+#include "core/app_info/app_info_entity.h"
+#include "core/domain_check/domain_check_notifier.h"
+#include "core/network/preferences_session_store.h"
+#include "vpn_core/core/device_id_provider.h"
 
 namespace qel {
 
-const Provider<ValueHolder<ApiEnvironment>> apiEnvironmentProvider(QStringLiteral("apiEnvironmentProvider"), [](Ref&) {
+namespace {
+
+// Takes what the sources hold now; a source without a value (the application
+// information or the device id being read again) leaves its part as it was.
+void takeSources(ProviderContainer& container, ApiEnvironment& env)
+{
+    const auto* check = container.read(domainCheckNotifierProvider);
+    if (check->state().kind() == AsyncValue<QString>::Kind::Data)
+        env.baseAddress = check->state().value();
+    else if (!check->candidates().isEmpty())
+        env.baseAddress = check->candidates().constFirst();
+
+    if (const auto& info = container.read(appInfoProvider)->state(); info.hasValue()) {
+        env.deviceName = info.value().operatingSystem + u' ' + info.value().operatingSystemVersion;
+        env.userAgent = info.value().userAgent();
+        env.version = info.value().version;
+    }
+    if (const auto& deviceId = container.read(deviceIdProvider)->state(); deviceId.hasValue())
+        env.deviceId = deviceId.value();
+}
+
+}  // namespace
+
+// One holder for the run that follows its sources and tells its watchers only
+// when the environment really differs, so the client is not rebuilt for
+// nothing.
+const Provider<ValueHolder<ApiEnvironment>> apiEnvironmentProvider(QStringLiteral("apiEnvironmentProvider"), [](Ref& ref) {
+    ProviderContainer& container = ref.container();
+    if (!container.read(appInfoProvider)->state().hasValue())
+        throw QelError(QStringLiteral("the application information is not loaded"));
     ApiEnvironment env;
-    env.deviceName = QSysInfo::productType() + u' ' + QSysInfo::productVersion();
-    env.userAgent = QStringLiteral("MacOs") + QSysInfo::productVersion();
-    env.version = build::appVersion();
-    return new ValueHolder<ApiEnvironment>(env);
+    takeSources(container, env);
+    auto* holder = new ValueHolder<ApiEnvironment>(env);
+    QPointer<ValueHolder<ApiEnvironment>> guard(holder);
+    QPointer<ProviderContainer> owner(&container);
+    auto follow = [guard, owner](Holder*) {
+        if (guard && owner)
+            guard->update([&](ApiEnvironment& e) { takeSources(*owner, e); });
+    };
+    ref.listen(domainCheckNotifierProvider, follow);
+    ref.listen(appInfoProvider, follow);
+    ref.listen(deviceIdProvider, follow);
+    return holder;
 });
 
-const Provider<ApiSessionStore> apiSessionStoreProvider(QStringLiteral("apiSessionStoreProvider"),
-                                                        [](Ref&) -> ApiSessionStore* { return new MemoryApiSessionStore(); });
+const Provider<ApiSessionStore> apiSessionStoreProvider(
+    QStringLiteral("apiSessionStoreProvider"),
+    [](Ref& ref) -> ApiSessionStore* { return new PreferencesSessionStore(ref.container()); });
 
 const Provider<ValueHolder<std::optional<QString>>> storedAccessTokenProvider(
     QStringLiteral("storedAccessTokenProvider"), [](Ref& ref) {

@@ -19,10 +19,12 @@ struct ApiEnvironment {
     bool operator==(const ApiEnvironment&) const = default;
 };
 
-// Until start-up wires the real sources (domain check, application
-// information, device id), it holds the build's version and the system's name.
+// Follows the domain check (its first candidate until it has chosen), the
+// application information and the device id ("" while it is read). Building
+// it before the application information has loaded fails: the start-up
+// loads it before any service call. Tests override it with fixed values.
 extern const Provider<ValueHolder<ApiEnvironment>> apiEnvironmentProvider;
-// The stored credentials; in memory until the preferences-backed store is wired.
+// The stored credentials: the preferences' access token and user id.
 extern const Provider<ApiSessionStore> apiSessionStoreProvider;
 // The stored access token alone, so other changes of the store rebuild nothing.
 extern const Provider<ValueHolder<std::optional<QString>>> storedAccessTokenProvider;
