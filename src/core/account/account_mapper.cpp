@@ -129,7 +129,8 @@ QCoro::Task<api::Json> AccountMapper::login(std::shared_ptr<QelApi> api, QString
     api->token = token;
     std::exception_ptr failure;
     try {
-        const auto data = co_await api->call({.path = QStringLiteral("/api/get_userinfo")});
+        ApiCall second{.path = QStringLiteral("/api/get_userinfo")};
+        const auto data = co_await api->call(std::move(second));
         const api::Json account = api::object(data ? &*data : nullptr);
         if (userId(account).isEmpty())
             throw QelApiException::keyed(-2, QStringLiteral("errors.loginMissingUser"));

@@ -120,8 +120,10 @@ QCoro::Task<void> ConnectionReporter::start(std::shared_ptr<QelApi> api, qint64 
             co_return;
         const PreferencesStorePtr store = loadedSharedPreferences(*self->m_container);
         const QString owner = fingerprint(token);
-        co_await store->setString(connectIdKey(), id);
-        co_await store->setString(ownerKey(), owner);
+        const QString idKey = connectIdKey();
+        const QString ownerName = ownerKey();
+        co_await store->setString(idKey, id);
+        co_await store->setString(ownerName, owner);
         if (self)
             self->m_owner = owner;
     } catch (...) {
@@ -137,8 +139,10 @@ QCoro::Task<void> ConnectionReporter::stop(std::shared_ptr<QelApi> api)
     m_owner.reset();
     try {
         if (const PreferencesStorePtr store = m_container ? loadedSharedPreferences(*m_container) : nullptr) {
-            co_await store->remove(connectIdKey());
-            co_await store->remove(ownerKey());
+            const QString idKey = connectIdKey();
+            const QString ownerName = ownerKey();
+            co_await store->remove(idKey);
+            co_await store->remove(ownerName);
         }
         if (matches && id && !id->isEmpty()) {
             api::Json body = api::Json::object();

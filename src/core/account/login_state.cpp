@@ -23,7 +23,8 @@ QCoro::Task<void> logout(ProviderContainer& container)
     const Logger& log = Logger::named(QStringLiteral("LoginState"));
     try {
         const std::shared_ptr<QelApi> api = container.read(httpClientProvider)->client()->api();
-        co_await api->call({.path = QStringLiteral("/api/login_out"), .mutation = true});
+        ApiCall call{.path = QStringLiteral("/api/login_out"), .mutation = true};
+        co_await api->call(std::move(call));
     } catch (...) {
         log.debug(QStringLiteral("logout request failed: ") + currentErrorInfo().error);
     }

@@ -78,7 +78,9 @@ QCoro::Task<void> QelSession::persist()
     record["active_line"] = lineJson(m_activeLine);
     record["payment"] = m_payment.toJson();
     const PreferencesStorePtr store = m_preferences;
-    co_await store->setString(cacheKey(), QString::fromStdString(record.dump()));
+    const QString key = cacheKey();
+    const QString text = QString::fromStdString(record.dump());
+    co_await store->setString(key, text);
 }
 
 QCoro::Task<void> QelSession::restore()
@@ -98,7 +100,8 @@ QCoro::Task<void> QelSession::refreshAccount()
 {
     QPointer<QelSession> self(this);
     const int generation = m_generation;
-    const auto data = co_await api()->call({.path = QStringLiteral("/api/get_userinfo")});
+    ApiCall call{.path = QStringLiteral("/api/get_userinfo")};
+    const auto data = co_await api()->call(std::move(call));
     MemberAccount account{api::object(dataOf(data))};
     if (account.id().isEmpty())
         throw QelApiException::keyed(-2, QStringLiteral("errors.memberInfoInvalid"));
@@ -116,7 +119,8 @@ QCoro::Task<void> QelSession::refreshCatalog()
     std::exception_ptr failure;
     try {
         const std::shared_ptr<QelApi> api = this->api();
-        const api::Json catalogue = dataOf(co_await api->call({.path = QStringLiteral("/api/vip_types")}));
+        ApiCall types{.path = QStringLiteral("/api/vip_types")};
+        const api::Json catalogue = dataOf(co_await api->call(std::move(types)));
         QList<qint64> ids{50};
         for (const auto& group : api::objects(api::member(api::object(catalogue), "groups"))) {
             const qint64 id = api::integer(api::member(group, "group_id"), 0);
@@ -132,8 +136,10 @@ QCoro::Task<void> QelSession::refreshCatalog()
         versionBody["version"] = m_versionSource ? m_versionSource().toStdString() : std::string();
 
         // The three requests run together.
-        auto regions = api->call({.path = QStringLiteral("/api/region_list"), .query = query});
-        auto product = api->call({.path = QStringLiteral("/api/product_config")});
+        ApiCall regionCall{.path = QStringLiteral("/api/region_list"), .query = query};
+        ApiCall productCall{.path = QStringLiteral("/api/product_config")};
+        auto regions = api->call(std::move(regionCall));
+        auto product = api->call(std::move(productCall));
         auto update = [](std::shared_ptr<QelApi> api, api::Json body) -> QCoro::Task<void> {
             try {
                 ApiCall call{.path = QStringLiteral("/api/update_version"), .method = QStringLiteral("POST"), .body = body};
@@ -413,8 +419,11 @@ QCoro::Task<void> QelSession::pollOrder(std::shared_ptr<PollState> poll)
                     break;
                 std::exception_ptr error;
                 try {
-                    co_await self->guarded<void>(QStringLiteral("order-query"),
-                                                 [self]() -> QCoro::Task<void> { return self->recheckOnce(); });
+                    const QString name = QStringLiteral("order-query");
+                    std::function<QCoro::Task<void>()> action = [self]() -> QCoro::Task<void> {
+                        return self->recheckOnce();
+                    };
+                    co_await self->guarded<void>(name, std::move(action));
                 } catch (...) {
                     error = std::current_exception();
                 }
@@ -481,7 +490,8 @@ QCoro::Task<void> QelSession::recheckOnce()
 QCoro::Task<void> QelSession::changePassword(QString oldPassword, QString newPassword, bool signOutOthers)
 {
     QPointer<QelSession> self(this);
-    co_await guarded<void>(QStringLiteral("password"), [self, oldPassword, newPassword, signOutOthers]() -> QCoro::Task<void> {
+    const QString name = QStringLiteral("password");
+    std::function<QCoro::Task<void>()> action = [self, oldPassword, newPassword, signOutOthers]() -> QCoro::Task<void> {
         if (!self)
             co_return;
         api::Json body = api::Json::object();
@@ -491,7 +501,8 @@ QCoro::Task<void> QelSession::changePassword(QString oldPassword, QString newPas
         body["offline"] = signOutOthers;
         ApiCall call{.path = QStringLiteral("/api/reset_pwd"), .method = QStringLiteral("POST"), .body = body};
         co_await self->api()->call(std::move(call));
-    });
+    };
+    co_await guarded<void>(name, std::move(action));
 }
 
 }  // namespace qel

@@ -7,7 +7,8 @@ namespace qel {
 Deferred<LoginResponse, ResponseFailure> AuthDatasource::signIn(QString path, std::optional<api::Json> body) const
 {
     return m_client->run<LoginResponse>([path, body](QelApi& api) -> QCoro::Task<LoginResponse> {
-        const api::Json answer = co_await AccountMapper::login(api.shared_from_this(), path, body);
+        const std::shared_ptr<QelApi> shared = api.shared_from_this();
+        const api::Json answer = co_await AccountMapper::login(shared, path, body);
         co_return LoginResponse::fromJson(answer);
     });
 }
@@ -62,7 +63,8 @@ Deferred<Unit, ResponseFailure> AuthDatasource::resetPassword(QString code, QStr
 Deferred<UserInfo, ResponseFailure> AuthDatasource::loadUserInfo() const
 {
     return m_client->run<UserInfo>([](QelApi& api) -> QCoro::Task<UserInfo> {
-        const auto data = co_await api.call({.path = QStringLiteral("/api/get_userinfo")});
+        ApiCall call{.path = QStringLiteral("/api/get_userinfo")};
+        const auto data = co_await api.call(std::move(call));
         co_return UserInfo::fromJson(AccountMapper::userInfoJson(data ? *data : api::Json()));
     });
 }

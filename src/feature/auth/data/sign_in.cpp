@@ -23,9 +23,12 @@ Deferred<UserInfo, ResponseFailure> complete(QPointer<ProviderContainer> contain
 {
     const std::optional<QString> userBefore = container->read(Preferences::userId)->state();
     const std::optional<QString> storedTokenBefore = container->read(Preferences::accessToken)->state();
-    bool stored = co_await storeOptionalText(*container, Preferences::userId, response.userInfo.userId);
+    // Named values, not temporaries, cross the awaits below.
+    const std::optional<QString> newUser = response.userInfo.userId;
+    const std::optional<QString> newToken = response.accessToken;
+    bool stored = co_await storeOptionalText(*container, Preferences::userId, newUser);
     if (stored && container)
-        stored = co_await storeOptionalText(*container, Preferences::accessToken, response.accessToken);
+        stored = co_await storeOptionalText(*container, Preferences::accessToken, newToken);
     if (!container)
         co_return std::unexpected(ResponseFailure::unexpected(QStringLiteral("signed out while signing in")));
     if (!stored) {
@@ -48,12 +51,18 @@ Deferred<UserInfo, ResponseFailure> signIn(ProviderContainer& container, bool gu
     const std::shared_ptr<QelApi> api = client->api();
     const std::optional<QString> tokenBefore = api->token;
     const AuthDatasource datasource(client);
-    auto answer = guest ? co_await datasource.visitorLogin() : co_await datasource.userLogin(account, password);
-    if (!answer)
-        co_return std::unexpected(answer.error());
+    std::optional<Result<LoginResponse, ResponseFailure>> answer;
+    if (guest)
+        answer.emplace(co_await datasource.visitorLogin());
+    else
+        answer.emplace(co_await datasource.userLogin(account, password));
+    if (!*answer)
+        co_return std::unexpected(answer->error());
     if (!guard)
         co_return std::unexpected(ResponseFailure::unexpected(QStringLiteral("signed out while signing in")));
-    co_return co_await complete(guard, api, tokenBefore, std::move(*answer));
+    LoginResponse response = std::move(**answer);
+    auto completed = co_await complete(guard, api, tokenBefore, std::move(response));
+    co_return completed;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ Deferred<QList<ChannelModel>, ResponseFailure> PaymentDatasource::getPayChannels
 {
     QPointer<QelSession> session = m_session;
     return m_client->run<QList<ChannelModel>>([session](QelApi& api) -> QCoro::Task<QList<ChannelModel>> {
-        const auto data = co_await api.call({.path = QStringLiteral("/api/pay_channels")});
+        ApiCall call{.path = QStringLiteral("/api/pay_channels")};
+        const auto data = co_await api.call(std::move(call));
         const api::Json raw = api::objects(data ? &*data : nullptr);
         if (session)
             session->setChannels(raw);
