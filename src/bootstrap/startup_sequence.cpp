@@ -103,8 +103,10 @@ QCoro::Task<StartupOutcome> runStartupSequence(StartupRunner& runner, StartupAct
                 co_await pause(200);
                 auto shared = std::make_shared<const StartupActions>(actions);
                 auto refreshed = std::make_shared<bool>(false);
-                co_await runner.safeInit<Unit>(
-                    QStringLiteral("user info"), [shared, refreshed] { return refreshAccount(shared, refreshed); }, 5000);
+                std::function<QCoro::Task<Unit>()> refresh = [shared, refreshed] {
+                    return refreshAccount(shared, refreshed);
+                };
+                co_await runner.safeInit<Unit>(QStringLiteral("user info"), refresh, 5000);
                 // Read once, right after the step: a late answer still updates the
                 // account holder but no longer changes what the splash said.
                 outcome.accountRefreshed = *refreshed;

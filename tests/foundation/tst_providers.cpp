@@ -176,6 +176,18 @@ private slots:
         QCOMPARE(g_finished, 1);
     }
 
+    void holderChangingWhileUnwatchedSurvivesItsOwnChange()
+    {
+        ProviderContainer c;
+        auto* h = c.read(screenProvider);
+        // The change is announced from inside set(): releasing the holder
+        // there would free it under its own feet.
+        h->set(11);
+        QCOMPARE(h->value(), 11);
+        QCoreApplication::processEvents();
+        QVERIFY(!c.exists(screenProvider));
+    }
+
     void familyGivesOneProviderPerArgument()
     {
         static const ProviderFamily<ValueHolder<QString>, QString> greeting(

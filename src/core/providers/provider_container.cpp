@@ -199,8 +199,10 @@ void ProviderContainer::notify(ProviderElement* e)
         cb(e->instance);
     }
     --e->notifying;
+    // Never release here: the holder that changed may still be inside the
+    // method that emitted the change.
     if (!e->notifying && m_elements.contains(key))
-        maybeDispose(e);
+        scheduleDisposeCheck(e);
 }
 
 void ProviderContainer::teardownInstance(ProviderElement* e)

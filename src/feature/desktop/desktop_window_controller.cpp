@@ -94,19 +94,20 @@ QCoro::Task<void> DesktopWindowController::quit()
 
     LifecycleChannel* lifecycle = platform.lifecycle;
     WindowManager* wm = platform.windowManager;
-    co_await terminateMacosApplicationProcess(
-        [lifecycle]() -> QCoro::Task<QVariant> {
-            if (!lifecycle)
-                throw MissingImplementationError(QStringLiteral("terminateNow"));
-            co_return co_await lifecycle->invoke(QStringLiteral("terminateNow"));
-        },
-        [](const QString& error) {
-            appLog().error(QStringLiteral("[DesktopWindow] native macOS termination failed: ") + error);
-        },
-        [wm] {
-            if (wm)
-                wm->destroy();
-        });
+    // Named first: g++ 12 destroys a lambda written inside a co_await twice.
+    std::function<QCoro::Task<QVariant>()> requestTermination = [lifecycle]() -> QCoro::Task<QVariant> {
+        if (!lifecycle)
+            throw MissingImplementationError(QStringLiteral("terminateNow"));
+        co_return co_await lifecycle->invoke(QStringLiteral("terminateNow"));
+    };
+    std::function<void(const QString&)> reportFailure = [](const QString& error) {
+        appLog().error(QStringLiteral("[DesktopWindow] native macOS termination failed: ") + error);
+    };
+    std::function<void()> destroyWindow = [wm] {
+        if (wm)
+            wm->destroy();
+    };
+    co_await terminateMacosApplicationProcess(requestTermination, reportFailure, destroyWindow);
     if (platform.exitProcess)
         platform.exitProcess(0);
 }

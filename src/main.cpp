@@ -1,0 +1,96 @@
+// The process entry: a title-bar start, or the client with its start-up.
+
+#include "bootstrap/entry_args.h"
+#include "core/localization/locale_settings.h"
+#include "core/logger/logger.h"
+#include "core/providers/provider_container.h"
+#include "feature/app/app_startup.h"
+#include "feature/app/splash_view_model.h"
+#include "feature/desktop/desktop_window_controller.h"
+#include "feature/desktop/desktop_window_policy.h"
+#include "feature/desktop/lifecycle_channel.h"
+#include "feature/desktop/window_manager.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <cstdio>
+
+using namespace qel;
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    // The title bar of a web-page window belongs to a window this desktop
+    // build never splits into its own process: nothing to draw here.
+    if (const auto titleBar = parseTitleBarStart(args)) {
+        std::fprintf(stderr, "web_view_title_bar: window %lld, height %d; nothing to show\n",
+                     static_cast<long long>(titleBar->windowId), titleBar->height);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QEL"));
+    QApplication::setOrganizationName(QStringLiteral("QEL"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    LocaleSettings::instance().useDeviceLocale();
+
+    ProviderContainer container;
+    applyProductionOverrides(container);
+
+    SplashViewModel splash(container);
+    ShellViewModel shell;
+    QQmlApplicationEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("splash"), &splash);
+    engine.rootContext()->setContextProperty(QStringLiteral("shell"), &shell);
+    engine.load(QUrl(QStringLiteral("qrc:/qel/app/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) {
+        std::fprintf(stderr, "the main window could not be created\n");
+        return 1;
+    }
+
+    QtWindowManager windowManager(window);
+    QtLifecycleChannel lifecycle;
+    lifecycle.watchTerminationSignals();
+    container.overrideWith(desktopPlatformProvider, [&](Ref&) {
+        DesktopPlatform platform;
+        platform.windowManager = &windowManager;
+        platform.lifecycle = &lifecycle;
+        platform.shutdownTray = []() -> QCoro::Task<void> { co_return; };
+        platform.exitProcess = [](int code) { QCoreApplication::exit(code); };
+        return new ValueHolder<DesktopPlatform>(platform);
+    });
+
+    auto showApplication = [&] {
+        shell.showApplication();
+        // From the application tree on, the close button asks the shell.
+        windowManager.setPreventClose(true);
+        windowManager.setCloseHandler([&] {
+            auto* controller = container.read(desktopWindowControllerProvider);
+            if (container.read(desktopCloseBehaviorProvider)->value() == DesktopCloseBehavior::minimizeToTray)
+                controller->close();
+            else
+                controller->quit();
+        });
+    };
+
+    QPointer<ProviderContainer> guard(&container);
+    [](QPointer<ProviderContainer> c, std::function<void()> show) -> QCoro::Task<void> {
+        try {
+            co_await lazyBootstrap(*c, std::move(show));
+        } catch (...) {
+            const ErrorInfo e = currentErrorInfo();
+            Logger::named(QStringLiteral("bootstrap")).error(QStringLiteral("start-up failed"), e.error, e.stackTrace);
+        }
+    }(guard, showApplication);
+
+    const int code = app.exec();
+    engine.clearComponentCache();
+    return code;
+}
