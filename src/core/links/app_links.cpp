@@ -6,7 +6,7 @@
 #include "core/links/link_schemes.h"
 #include "core/localization/locale_preferences.h"
 #include "core/network/http_client_provider.h"
-#include "core/notices/holder_await.h"
+#include "core/providers/holder_await.h"
 #include "core/preferences/api_config.h"
 #include "core/preferences/preference_keys.h"
 #include "core/preferences/preferences_provider.h"

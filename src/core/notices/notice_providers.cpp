@@ -1,7 +1,7 @@
 #include "core/notices/notice_providers.h"
 
 #include "core/network/http_client_provider.h"
-#include "core/notices/holder_await.h"
+#include "core/providers/holder_await.h"
 #include "core/notices/home_notice_seen.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/utils/clock.h"
