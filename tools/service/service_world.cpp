@@ -211,7 +211,7 @@ void ServiceWorld::installHandlers()
         m_world["orders"].push_back(Json{{"oid", oid.toStdString()}, {"uid", uid.toStdString()},
                                          {"vip_id", r.queryValue(QStringLiteral("vip_id")).toStdString()},
                                          {"status", 0}});
-        return ok(Json{{"oid", oid.toStdString()}, {"pay_url", ("http://127.0.0.1:18080/pay/" + oid).toStdString()}});
+        return ok(Json{{"order_id", oid.toStdString()}, {"pay_url", ("http://127.0.0.1:18080/pay/" + oid).toStdString()}});
     };
     m_handlers[QStringLiteral("/api/order_query")] = [this](const ServiceRequest&, const Json& body, const QString&) {
         for (const auto& o : m_world["orders"]) {
