@@ -9,7 +9,6 @@
 namespace qel {
 
 class ConnectionHistoryRecorder : public Holder {
-    Q_OBJECT
 public:
     explicit ConnectionHistoryRecorder(ProviderContainer& container);
 
