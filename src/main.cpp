@@ -1,6 +1,7 @@
 // The process entry: a title-bar start, or the client with its start-up.
 
 #include "bootstrap/entry_args.h"
+#include "core/connect/connect_notifier.h"
 #include "core/localization/locale_settings.h"
 #include "core/logger/logger.h"
 #include "core/providers/provider_container.h"
@@ -62,6 +63,11 @@ int main(int argc, char* argv[])
         DesktopPlatform platform;
         platform.windowManager = &windowManager;
         platform.lifecycle = &lifecycle;
+        QPointer<ProviderContainer> c(&container);
+        platform.stopConnection = [c]() -> QCoro::Task<void> {
+            if (c)
+                co_await c->read(connectNotifierProvider)->stop(0);
+        };
         platform.shutdownTray = []() -> QCoro::Task<void> { co_return; };
         platform.exitProcess = [](int code) { QCoreApplication::exit(code); };
         return new ValueHolder<DesktopPlatform>(platform);

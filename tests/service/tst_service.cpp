@@ -125,6 +125,13 @@ private slots:
             QCOMPARE(a.body["data"].value("uid", std::string()), std::string("1001"));
     }
 
+    void unsignedProbeOnlyReachesPing()
+    {
+        // The base-address probe asks before it can sign anything.
+        QCOMPARE(send(QStringLiteral("/api/ping"), {}).status, 200);
+        QCOMPARE(send(QStringLiteral("/api/vip_types"), {}).status, 403);
+    }
+
     void signInAndWorld()
     {
         const Answer login = send(QStringLiteral("/api/login_pwd"), good(), "POST", QByteArray(R"({"account":"alice@example.test","pwd":"secret-1"})"));

@@ -313,6 +313,11 @@ ServiceReply OperatorService::answer(const ServiceRequest& request)
     if (!path.startsWith(u"/api/"))
         return jsonReply(404, envelope(404, QStringLiteral("not found"), std::nullopt, false));
 
+    // The client's base-address probe asks before it signs anything: a plain
+    // GET of the ping path only says the service is there.
+    if (path == u"/api/ping" && request.header("x-app-key").isEmpty())
+        return jsonReply(200, envelope(0, QStringLiteral("ok"), std::nullopt, false));
+
     const QString deviceId = QString::fromUtf8(request.header("x-app-device-id"));
     const QString timestamp = QString::fromUtf8(request.header("x-app-ts"));
     if (request.header("x-app-key") != build::appKey().toUtf8() || request.header("x-app-platform") != "macos" ||

@@ -2,6 +2,9 @@
 
 #include "bootstrap/startup_sequence.h"
 #include "core/account/login_state.h"
+#include "core/account/stored_credentials.h"
+#include "feature/auth/data/auth_repository.h"
+#include "feature/auth/data/current_user_info.h"
 #include "core/app_info/app_info_entity.h"
 #include "core/domain_check/domain_check_notifier.h"
 #include "core/ios_switch/ios_switch_notifier.h"
@@ -31,6 +34,7 @@ void applyProductionOverrides(ProviderContainer& container)
         config.filePath = QDir(AppDirectories::applicationSupportDir()).filePath(QStringLiteral("preferences.json"));
         return new ValueHolder<PreferencesConfig>(config);
     });
+    usePreferencesForCredentials(container);
 }
 
 namespace {
@@ -72,10 +76,18 @@ StartupActions realStartupActions(QPointer<ProviderContainer> container)
     };
     a.payMode = [container]() -> QCoro::Task<void> { co_await container->read(iosSwitchNotifierProvider)->ready(); };
     a.storedUserId = [container] { return container->read(Preferences::userId)->value().value_or(QString()); };
-    a.fetchUserInfo = []() -> QCoro::Task<std::optional<QString>> {
-        co_return QStringLiteral("the account service is not available in this build");
+    auto fetched = std::make_shared<std::optional<UserInfo>>();
+    a.fetchUserInfo = [container, fetched]() -> QCoro::Task<std::optional<QString>> {
+        Result<UserInfo, ResponseFailure> result = co_await container->read(authRepositoryProvider)->getUserInfo();
+        if (!result)
+            co_return result.error().toString();
+        *fetched = *result;
+        co_return std::nullopt;
     };
-    a.applyUserInfo = [] {};
+    a.applyUserInfo = [container, fetched] {
+        if (*fetched)
+            container->read(currentUserInfoProvider)->updateUserInfo(**fetched);
+    };
     return a;
 }
 
