@@ -84,9 +84,6 @@ private slots:
     {
         m_service = std::make_unique<service::OperatorService>();
         QVERIFY(m_service->start());
-        // The domain check's probe is a bare GET without the identity headers,
-        // which the service refuses on its own.
-        m_service->setSwitch(QStringLiteral("/api/ping"), {.rawBody = QByteArray("{}")});
         m_dir = std::make_unique<QTemporaryDir>();
         m_container = std::make_unique<ProviderContainer>();
         m_toasts = std::make_shared<test::RecordingToasts>();
