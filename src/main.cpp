@@ -4,6 +4,7 @@
 #include "core/connect/connect_notifier.h"
 #include "core/localization/locale_settings.h"
 #include "core/logger/logger.h"
+#include "core/logger/logger_controller.h"
 #include "core/providers/provider_container.h"
 #include "feature/app/app_startup.h"
 #include "feature/app/splash_view_model.h"
@@ -29,8 +30,11 @@ int main(int argc, char* argv[])
     // The title bar of a web-page window belongs to a window this desktop
     // build never splits into its own process: nothing to draw here.
     if (const auto titleBar = parseTitleBarStart(args)) {
-        std::fprintf(stderr, "web_view_title_bar: window %lld, height %d; nothing to show\n",
-                     static_cast<long long>(titleBar->windowId), titleBar->height);
+        LoggerController::preInit();
+        Logger::named(QStringLiteral("bootstrap"))
+            .info(QStringLiteral("web_view_title_bar start for window %1 with height %2: nothing to show")
+                      .arg(titleBar->windowId)
+                      .arg(titleBar->height));
         return 0;
     }
 
