@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cmath>
 #include <concepts>
 #include <nlohmann/json.hpp>
@@ -39,6 +40,13 @@ concept EnumNamed = requires(const T& v) {
     { enumName(v) } -> std::convertible_to<QString>;
 };
 
+// Enumerations whose printed form differs from their stored name
+// ("LogLevel.warn" against "warn") say so with printedForm().
+template <class T>
+concept HasPrintedForm = std::is_enum_v<T> && requires(const T& v) {
+    { printedForm(v) } -> std::convertible_to<QString>;
+};
+
 template <class T>
 QString print(const T& v);
 
@@ -57,8 +65,12 @@ QString printOne(const T& v)
         return v.isValid() ? v.toString(Qt::ISODateWithMs) : QStringLiteral("null");
     else if constexpr (Printable<T>)
         return v.toString();
+    else if constexpr (HasPrintedForm<T>)
+        return printedForm(v);
     else if constexpr (EnumNamed<T>)
         return enumName(v);
+    else if constexpr (requires { std::chrono::duration_cast<std::chrono::milliseconds>(v); })
+        return QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(v).count()) + QStringLiteral("ms");
     else if constexpr (requires { v.has_value(); *v; })
         return v.has_value() ? printOne(*v) : QStringLiteral("null");
     else if constexpr (requires { v.begin(); v.end(); }) {

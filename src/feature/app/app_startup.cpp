@@ -2,7 +2,6 @@
 
 #include "bootstrap/startup_sequence.h"
 #include "core/account/login_state.h"
-#include "core/account/stored_credentials.h"
 #include "feature/auth/data/auth_repository.h"
 #include "feature/auth/data/current_user_info.h"
 #include "core/app_info/app_info_entity.h"
@@ -34,7 +33,6 @@ void applyProductionOverrides(ProviderContainer& container)
         config.filePath = QDir(AppDirectories::applicationSupportDir()).filePath(QStringLiteral("preferences.json"));
         return new ValueHolder<PreferencesConfig>(config);
     });
-    usePreferencesForCredentials(container);
 }
 
 namespace {
