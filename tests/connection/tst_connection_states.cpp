@@ -66,7 +66,8 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(qel::SingboxStatus)
 
 QTEST_GUILESS_MAIN(TstConnectionStates)
 #include "tst_connection_states.moc"
+
+Q_DECLARE_METATYPE(qel::SingboxStatus)
