@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(qel::SingboxStatus)
+
 using namespace qel;
 
 class TstConnectionStates : public QObject {
@@ -70,4 +72,3 @@ private slots:
 QTEST_GUILESS_MAIN(TstConnectionStates)
 #include "tst_connection_states.moc"
 
-Q_DECLARE_METATYPE(qel::SingboxStatus)
