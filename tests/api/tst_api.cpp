@@ -237,14 +237,17 @@ private slots:
         m_service->setSwitch(QStringLiteral("/api/vip_types"), {.delayMs = 120000});
         auto api = client(m_token)->api();
         std::optional<test::ApiOutcome> out;
-        auto task = [&]() -> QCoro::Task<void> {
+        // Named: the coroutine reads its captures after the statement that started it.
+        auto body = [&]() -> QCoro::Task<void> {
             out = test::ApiOutcome{};
+            ApiCall call{.path = QStringLiteral("/api/vip_types")};
             try {
-                co_await api->call({.path = QStringLiteral("/api/vip_types")});
+                co_await api->call(std::move(call));
             } catch (const QelApiException& e) {
                 out->code = e.code();
             }
-        }();
+        };
+        auto task = body();
         QTRY_COMPARE(m_service->requestCount(QStringLiteral("/api/vip_types")), 1);
         clock->advance(14999);
         QTest::qWait(50);
