@@ -136,10 +136,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.traffic().uploadTotal > upBefore, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(w.traffic().downloadTotal > downBefore, 10000);
 
-        // The service hears of the connection with the node in use.
-        // Known fault: the report leaves on the direct transport at Connected and
-        // the transport switch to the local proxy a moment later closes it.
-        QEXPECT_FAIL("", "the start report is cut off by the transport switch", Continue);
+        // The service hears of the connection with the node in use, although
+        // the report leaves just as business HTTP moves to the local proxy.
         QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/start_connect")).size(), startsBefore + 1, 10000);
         const auto starts = w.requestsTo(QStringLiteral("/api/start_connect"));
         if (starts.size() > startsBefore)
@@ -155,8 +153,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stopping->done, 30000);
         QVERIFY2(!stopping->code, qPrintable(stopping->message));
         waitDisconnected();
-        // Without an opened record there is nothing to close (the fault above).
-        QEXPECT_FAIL("", "no stop report without a start report", Continue);
+        // The connection the service heard of is closed again.
         QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/stop_connect")).size(), stopsBefore + 1, 10000);
 
         QTRY_COMPARE_WITH_TIMEOUT(w.history().size(), historyBefore + 1, 10000);

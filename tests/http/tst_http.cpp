@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(m_service->requests().first().viaAbsoluteTarget, viaProxy);
     }
 
-    void switchingTransportFailsRunningRequest()
+    void switchingTransportLetsRunningRequestFinish()
     {
         service::CountingProxy proxy;
         QVERIFY(proxy.start(kLocalProxyPort));
@@ -98,7 +98,10 @@ private slots:
         QTRY_COMPARE(m_service->requests().size(), 1);
         setDesktopHttpViaLocalProxy(true);
         client.resetDesktopTransport();
-        QCOMPARE(test::finish(std::move(running)).code, -1);
+        // A request already on its way (a connection report sent as the
+        // tunnel comes up) is not thrown away with the old transport.
+        QCOMPARE(test::finish(std::move(running)).code, 0);
+        QCOMPARE(proxy.count(), 0);
         // Later requests take the proxy.
         QCOMPARE(test::finish(client.api()->call({.path = QStringLiteral("/api/vip_types")})).code, 0);
         QCOMPARE(proxy.count(), 1);
