@@ -4,6 +4,7 @@
 // store, the local operator service on loopback, the HTTP client pointed at
 // it, and a scripted tunnel (the privileged tunnel is absent in tests).
 
+#include "support/memory_secure_store.h"
 #include "core/account/stored_credentials.h"
 #include "core/api/qel_api_exception.h"
 #include "core/network/http_client_provider.h"
@@ -19,32 +20,6 @@
 
 namespace qel::test {
 
-// Keeps credentials in memory; can be told to refuse writes.
-class MemorySecureStore : public SecureStore {
-public:
-    QString name() const override { return QStringLiteral("memory"); }
-    QCoro::Task<SecureStoreAnswer> read(const QString& key) override
-    {
-        auto it = values.find(key);
-        if (it == values.end())
-            co_return SecureStoreAnswer{SecureStoreAnswer::Status::NotFound, {}, {}};
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, it->second, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> write(const QString& key, const QString& value) override
-    {
-        if (refuseWrites)
-            co_return SecureStoreAnswer{SecureStoreAnswer::Status::Failed, {}, QStringLiteral("refused")};
-        values[key] = value;
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> remove(const QString& key) override
-    {
-        values.erase(key);
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-    std::map<QString, QString> values;
-    bool refuseWrites = false;
-};
 
 // Stands in for the privileged tunnel: statuses move when told to.
 class ScriptedTunnel : public ConnectionRepository {

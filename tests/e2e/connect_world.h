@@ -5,6 +5,7 @@
 // and a loopback connectivity-check address. Shared by the end-to-end test
 // and the connect benchmark; needs root (the helper is started directly).
 
+#include "support/memory_secure_store.h"
 #include "core/account/connection_reporter.h"
 #include "core/account/stored_credentials.h"
 #include "core/api/qel_api_exception.h"
@@ -92,31 +93,7 @@ protected:
     }
 };
 
-// The platform's credential store stands in memory here.
-class MemoryCredentialStore : public SecureStore {
-public:
-    QString name() const override { return QStringLiteral("memory"); }
-    QCoro::Task<SecureStoreAnswer> read(const QString& key) override
-    {
-        const auto it = m_values.find(key);
-        if (it == m_values.end())
-            co_return SecureStoreAnswer{SecureStoreAnswer::Status::NotFound, {}, {}};
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, it->second, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> write(const QString& key, const QString& value) override
-    {
-        m_values[key] = value;
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> remove(const QString& key) override
-    {
-        m_values.erase(key);
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-
-private:
-    std::map<QString, QString> m_values;
-};
+using MemoryCredentialStore = qel::test::MemorySecureStore;
 
 class RecordingToasts : public ToastSink {
 public:

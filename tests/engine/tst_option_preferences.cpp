@@ -1,6 +1,7 @@
 // Option preferences over a real preferences file in a temporary folder, the
 // builder's record against checked-in golden texts, and the repository.
 
+#include "support/memory_secure_store.h"
 #include "engine/log_capture.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/preferences/secure_store.h"
@@ -16,32 +17,7 @@ using namespace qel;
 
 namespace {
 
-// Stand-in for the platform keychain, which this test machine does not run:
-// keeps credentials in memory.
-class MemorySecureStore final : public SecureStore {
-public:
-    QString name() const override { return QStringLiteral("memory"); }
-    QCoro::Task<SecureStoreAnswer> read(const QString& key) override
-    {
-        auto it = m_values.find(key);
-        if (it == m_values.end())
-            co_return SecureStoreAnswer{SecureStoreAnswer::Status::NotFound, {}, {}};
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, it->second, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> write(const QString& key, const QString& value) override
-    {
-        m_values[key] = value;
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> remove(const QString& key) override
-    {
-        m_values.erase(key);
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-
-private:
-    std::map<QString, QString> m_values;
-};
+using MemorySecureStore = qel::test::MemorySecureStore;
 
 
 // One preferences file and one container per test.

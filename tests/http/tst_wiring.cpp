@@ -2,6 +2,7 @@
 // folder, the domain check probing the local service, the application and
 // engine information, and the stored device id.
 
+#include "support/memory_secure_store.h"
 #include "../api/api_test_support.h"
 #include "core/app_info/app_info_entity.h"
 #include "core/domain_check/domain_check_notifier.h"
@@ -24,31 +25,7 @@ using namespace qel;
 
 namespace {
 
-// Stand-in for the platform keychain, which test machines do not run.
-class MemorySecureStoreStandIn final : public SecureStore {
-public:
-    QString name() const override { return QStringLiteral("memory"); }
-    QCoro::Task<SecureStoreAnswer> read(const QString& key) override
-    {
-        const auto it = m_values.find(key);
-        if (it == m_values.end())
-            co_return SecureStoreAnswer{SecureStoreAnswer::Status::NotFound, {}, {}};
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, it->second, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> write(const QString& key, const QString& value) override
-    {
-        m_values[key] = value;
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-    QCoro::Task<SecureStoreAnswer> remove(const QString& key) override
-    {
-        m_values.erase(key);
-        co_return SecureStoreAnswer{SecureStoreAnswer::Status::Ok, {}, {}};
-    }
-
-private:
-    std::map<QString, QString> m_values;
-};
+using MemorySecureStoreStandIn = qel::test::MemorySecureStore;
 
 // A loopback base address nothing listens on.
 QString closedBase()
