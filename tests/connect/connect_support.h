@@ -3,6 +3,7 @@
 // over a preferences file in a temporary folder, and running tasks to their
 // end (also while a fake clock holds the time).
 
+#include "support/await.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/utils/clock.h"
 
@@ -14,39 +15,6 @@
 
 namespace qel::test {
 
-// Runs task in a local event loop; what it throws is thrown here.
-template <class T>
-T await(QCoro::Task<T> task)
-{
-    std::exception_ptr thrown;
-    std::optional<T> value;
-    auto run = [&]() -> QCoro::Task<void> {
-        try {
-            value.emplace(co_await std::move(task));
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    QCoro::waitFor(run());
-    if (thrown)
-        std::rethrow_exception(thrown);
-    return std::move(*value);
-}
-
-inline void await(QCoro::Task<void> task)
-{
-    std::exception_ptr thrown;
-    auto run = [&]() -> QCoro::Task<void> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    QCoro::waitFor(run());
-    if (thrown)
-        std::rethrow_exception(thrown);
-}
 
 // A task started now and watched to its end: done(), the error it threw.
 class Running {

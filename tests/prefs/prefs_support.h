@@ -2,6 +2,7 @@
 // Shared pieces of the preferences tests: a log capture, a store in a
 // temporary folder, and a container pointed at it.
 
+#include "support/await.h"
 #include "core/logger/log_record.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/preferences/preferences_store.h"
@@ -61,39 +62,6 @@ public:
     std::vector<LogRecord> records;
 };
 
-// Runs a task to its end in a local event loop; what it throws is thrown
-// here (a bare wait would never end on a throw).
-template <class T>
-T await(QCoro::Task<T> task)
-{
-    std::exception_ptr thrown;
-    std::optional<T> value;
-    auto run = [&]() -> QCoro::Task<void> {
-        try {
-            value.emplace(co_await std::move(task));
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    QCoro::waitFor(run());
-    if (thrown)
-        std::rethrow_exception(thrown);
-    return std::move(*value);
-}
-inline void await(QCoro::Task<void> task)
-{
-    std::exception_ptr thrown;
-    auto run = [&]() -> QCoro::Task<void> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
-    QCoro::waitFor(run());
-    if (thrown)
-        std::rethrow_exception(thrown);
-}
 
 // A JSON literal ("true", "3", "1.0", "\"x\"", "[\"a\"]") as a stored value.
 inline PreferenceValue valueOf(const QString& json)
