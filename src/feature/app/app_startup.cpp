@@ -1,6 +1,7 @@
 #include "feature/app/app_startup.h"
 
 #include "bootstrap/startup_sequence.h"
+#include "core/logger/logger.h"
 #include "core/account/login_state.h"
 #include "feature/auth/data/auth_repository.h"
 #include "feature/auth/data/current_user_info.h"
@@ -92,7 +93,16 @@ StartupActions realStartupActions(QPointer<ProviderContainer> container)
 QCoro::Task<void> lazyBootstrap(ProviderContainer& containerRef, std::function<void()> showApplication)
 {
     QPointer<ProviderContainer> container(&containerRef);
-    co_await container->read(desktopWindowControllerProvider)->init();
+    // A window that cannot be prepared never keeps the application from starting.
+    std::optional<ErrorInfo> windowFailure;
+    try {
+        co_await container->read(desktopWindowControllerProvider)->init();
+    } catch (...) {
+        windowFailure = currentErrorInfo();
+    }
+    if (windowFailure)
+        Logger::named(QStringLiteral("bootstrap"))
+            .error(QStringLiteral("window preparation failed"), windowFailure->error, windowFailure->stackTrace);
     if (!container)
         co_return;
     StartupRunner runner(*container);
