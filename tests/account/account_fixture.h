@@ -130,7 +130,6 @@ public:
                                                                   QStringLiteral("test machine"),
                                                                   QStringLiteral("Linux"), QStringLiteral("2.0.1")});
         });
-        usePreferencesForCredentials(*container);
         auto* tunnelPtr = &tunnel;
         container->overrideWith<ConnectionRepository>(connectionRepositoryProvider,
                                                        [tunnelPtr](Ref&) -> ConnectionRepository* {

@@ -178,7 +178,6 @@ public:
                                                                   QStringLiteral("e2e machine"),
                                                                   QStringLiteral("Linux"), QStringLiteral("2.0.1")});
         });
-        usePreferencesForCredentials(c);
         auto shared = adapter;
         c.overrideWith(desktopTunServiceProvider, [shared](Ref&) {
             return new DesktopTunServiceHolder(DesktopTunService::forAdapter(shared));

@@ -1,8 +1,8 @@
 #pragma once
-// The two stored sign-in preferences (user id, access token) as the rest of
-// the client reads and writes them, with writes that say whether they held.
+// Writing the two stored sign-in preferences (user id, access token) so the
+// caller learns whether the write held. The HTTP client follows them through
+// its default credential store (core/network/preferences_session_store.h).
 
-#include "core/network/api_session_store.h"
 #include "core/preferences/general_preferences.h"
 
 namespace qel {
@@ -13,27 +13,6 @@ namespace qel {
 QCoro::Task<bool> storeOptionalText(ProviderContainer& container,
                                     const PreferenceDefinition<std::optional<QString>>& preference,
                                     std::optional<QString> value);
-
-// The stored credentials as the HTTP client follows them, backed by
-// Preferences.userId and Preferences.accessToken.
-class PreferencesApiSessionStore : public ApiSessionStore {
-    Q_OBJECT
-public:
-    explicit PreferencesApiSessionStore(ProviderContainer& container);
-    std::optional<QString> accessToken() const override;
-    std::optional<QString> userId() const override;
-    QCoro::Task<void> resetAccessToken() override;
-    QCoro::Task<void> resetUserId() override;
-
-private:
-    QPointer<ProviderContainer> m_container;
-    Subscription m_token;
-    Subscription m_user;
-};
-
-// Points the HTTP client's credential store at the preferences; call before
-// the client is first read.
-void usePreferencesForCredentials(ProviderContainer& container);
 
 // Present and not empty.
 inline bool hasText(const std::optional<QString>& value) { return value && !value->isEmpty(); }

@@ -1,3 +1,4 @@
+#include "core/providers/holder_await.h"
 #include "vpn_core/features/connection/engine_profile_store.h"
 
 #include "core/logger/logger.h"
@@ -10,23 +11,10 @@ namespace qel {
 
 namespace {
 
-template <class T>
-QCoro::Task<T> awaitLoaded(AsyncHolder<T>* holder)
-{
-    QPointer<AsyncHolder<T>> guard(holder);
-    while (guard && guard->state().isLoading())
-        co_await qCoro(guard.data(), &Holder::changed);
-    if (!guard)
-        throw QelError(QStringLiteral("holder released while loading"));
-    if (guard->state().hasError())
-        throw QelError(guard->state().error().error);
-    co_return guard->state().value();
-}
-
 QCoro::Task<std::shared_ptr<EngineProfileStore>> openStore(QPointer<ProviderContainer> container)
 {
     auto* dirsHolder = container->read(appDirectoriesProvider);
-    const Directories dirs = co_await awaitLoaded(dirsHolder);
+    const Directories dirs = co_await awaitHolderValue(QPointer(dirsHolder));
     if (!container)
         throw QelError(QStringLiteral("container gone"));
     QPointer<SingboxService> service(container->read(singboxServiceProvider));
@@ -95,12 +83,16 @@ const Provider<AsyncHolder<std::optional<ProfileEntity>>> engineActiveProfilePro
 
 QCoro::Task<std::shared_ptr<EngineProfileStore>> awaitProfileStore(ProviderContainer& container)
 {
-    co_return co_await awaitLoaded(container.read(engineProfileStoreProvider));
+    QPointer holder(container.read(engineProfileStoreProvider));
+    auto store = co_await awaitHolderValue(holder);
+    co_return store;
 }
 
 QCoro::Task<std::optional<ProfileEntity>> awaitActiveProfile(ProviderContainer& container)
 {
-    co_return co_await awaitLoaded(container.read(engineActiveProfileProvider));
+    QPointer holder(container.read(engineActiveProfileProvider));
+    auto profile = co_await awaitHolderValue(holder);
+    co_return profile;
 }
 
 }  // namespace qel
