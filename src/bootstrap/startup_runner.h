@@ -25,7 +25,6 @@ public:
     // Takes the start time (after the first tree is shown) and resets the counter.
     void start();
     qint64 elapsedMs() const;
-    int progressCount() const { return m_counter; }
 
     // Runs one named, timed and logged step (see runStep).
     template <class T>

@@ -120,19 +120,6 @@ public:
         });
     }
 
-    // A stream that delivers the given values at listen time, then ends.
-    static Stream fromValues(std::vector<T> values)
-    {
-        return Stream([values](std::shared_ptr<Sink> sink) -> std::function<void()> {
-            for (const auto& v : values)
-                if (sink->onData)
-                    sink->onData(v);
-            if (sink->onDone)
-                sink->onDone();
-            return {};
-        });
-    }
-
 private:
     Source m_source;
 };
@@ -202,7 +189,6 @@ public:
     }
     bool isClosed() const { return m_state->closed; }
     bool hasListener() const { return !m_state->sinks.empty(); }
-    int listenerCount() const { return int(m_state->sinks.size()); }
 
 private:
     struct State {
