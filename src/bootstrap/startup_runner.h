@@ -4,9 +4,9 @@
 // progress between them.
 
 #include "vpn_core/bootstrap/step_runner.h"
-#include "core/providers/provider_container.h"
-#include "core/utils/clock.h"
-#include "core/utils/timeout.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/timeout.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "core/account/stored_credentials.h"
 #include "core/api/qel_api_exception.h"
 #include "core/network/http_client_provider.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "service/operator_service.h"
 #include "vpn_core/features/connection/connection_notifier.h"
 #include "vpn_core/features/connection/engine_profile_store.h"

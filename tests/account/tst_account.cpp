@@ -1,7 +1,7 @@
 #include "account/account_fixture.h"
 #include "core/account/account_mapper.h"
 #include "core/account/login_state.h"
-#include "feature/auth/data/current_user_info.h"
+#include "core/account/current_user_info.h"
 #include "feature/auth/data/sign_in.h"
 
 #include <QtTest>

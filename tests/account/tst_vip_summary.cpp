@@ -1,4 +1,4 @@
-#include "feature/auth/data/user_info.h"
+#include "core/account/user_info.h"
 #include "feature/auth/data/vip_status_summary.h"
 
 #include <QtTest>

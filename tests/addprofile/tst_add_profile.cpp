@@ -1,5 +1,5 @@
 #include "connection/engine_fixture.h"
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 #include "vpn_core/core/http_client/core_http_client.h"
 #include "vpn_core/features/profile_add/add_profile.h"
 

@@ -8,7 +8,7 @@
 #include "core/api/qel_api.h"
 #include "core/api/response_failure.h"
 #include "core/network/api_http_client.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "service/operator_service.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "core/logger/log_record.h"
+#include "foundation/logger/log_record.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/core/log_path_resolver.h"
 #include "vpn_core/core/log_repository.h"

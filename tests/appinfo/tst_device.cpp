@@ -1,4 +1,4 @@
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/core/app_info_entity.h"
 #include "vpn_core/core/debug_mode_notifier.h"
 #include "vpn_core/core/device_id_provider.h"

@@ -10,9 +10,9 @@
 #include "core/connect/connected_node_provider.h"
 #include "core/connect/connection_delay.h"
 #include "core/connect/line_permission.h"
-#include "core/preferences/general_preferences.h"
-#include "feature/node/country_notifier.h"
-#include "feature/node/model/node_payload_cache.h"
+#include "foundation/preferences/general_preferences.h"
+#include "core/node/country_notifier.h"
+#include "core/node/model/node_payload_cache.h"
 
 namespace qel::test {
 

@@ -4,8 +4,8 @@
 // end (also while a fake clock holds the time).
 
 #include "support/await.h"
-#include "core/preferences/preferences_provider.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>

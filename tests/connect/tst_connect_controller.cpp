@@ -3,7 +3,7 @@
 
 #include "connect/connect_fixture.h"
 #include "core/connect/config/controller_secret.h"
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 #include "vpn_core/features/config_option/config_options.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 // service (which also remembers what it was asked, to check what reached
 // the core), and the real profile store.
 
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/features/connection/engine_profile_store.h"
 #include "vpn_core/gen/singbox_native_library.h"

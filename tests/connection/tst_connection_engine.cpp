@@ -1,5 +1,5 @@
 #include "connection/engine_fixture.h"
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 #include "vpn_core/features/config_option/config_option_repository.h"
 #include "vpn_core/features/config_option/config_options.h"
 #include "vpn_core/features/connection/connection_notifier.h"

@@ -3,7 +3,7 @@
 // comes after the start-up stopped waiting still becomes the holder's value.
 
 #include "core/domain_check/domain_check_notifier.h"
-#include "core/utils/timeout.h"
+#include "foundation/utils/timeout.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>

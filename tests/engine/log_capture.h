@@ -1,7 +1,7 @@
 #pragma once
 // Keeps every log line ("<logger>: <message>", then error and stack) while installed.
 
-#include "core/logger/log_record.h"
+#include "foundation/logger/log_record.h"
 
 #include <QStringList>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "support/memory_secure_store.h"
 #include "engine/log_capture.h"
-#include "core/preferences/preferences_provider.h"
-#include "core/preferences/secure_store.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/preferences/secure_store.h"
 #include "vpn_core/features/config_option/config_option_repository.h"
 #include "vpn_core/features/config_option/config_options.h"
 

@@ -1,5 +1,5 @@
-#include "core/providers/provider_container.h"
-#include "core/utils/clock.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>

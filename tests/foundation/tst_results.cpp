@@ -1,7 +1,7 @@
-#include "core/model/record.h"
-#include "core/utils/clock.h"
-#include "core/utils/exception_handler.h"
-#include "core/utils/timeout.h"
+#include "foundation/model/record.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/exception_handler.h"
+#include "foundation/utils/timeout.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>

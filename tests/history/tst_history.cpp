@@ -3,7 +3,7 @@
 // periods, grouping, sums and byte texts.
 
 #include "connect/connect_support.h"
-#include "core/preferences/api_config.h"
+#include "foundation/preferences/api_config.h"
 #include "feature/history/connection_history_store.h"
 #include "feature/history/usage_period.h"
 

@@ -8,7 +8,7 @@
 #include "core/network/api_http_client.h"
 #include "core/network/desktop_transport.h"
 #include "core/network/http_client_provider.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "service/counting_proxy.h"
 #include "service/operator_service.h"
 #include "service/test_certificate.h"

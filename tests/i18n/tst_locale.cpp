@@ -5,7 +5,7 @@
 #include "core/localization/locale_settings.h"
 #include "core/localization/text_lookup.h"
 #include "core/localization/translation_provider.h"
-#include "core/logger/log_record.h"
+#include "foundation/logger/log_record.h"
 #include "gen/translations.h"
 
 #include <QSignalSpy>

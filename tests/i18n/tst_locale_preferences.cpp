@@ -4,8 +4,8 @@
 
 #include "core/localization/locale_preferences.h"
 #include "core/localization/locale_settings.h"
-#include "core/logger/log_record.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/logger/log_record.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "gen/translations.h"
 
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/utils/links/link_parsers.h"
 
 #include <QtTest>

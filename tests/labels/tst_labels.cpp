@@ -6,7 +6,7 @@
 #include "core/account_display/account_labels.h"
 #include "core/account_display/device_quota.h"
 #include "core/localization/app_locale.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "gen/translations.h"
 #include "notices/service_fixture.h"
 

@@ -2,10 +2,10 @@
 // service line list, the node payload cache and the server selection.
 
 #include "core/localization/locale_settings.h"
-#include "feature/node/model/country_state.h"
-#include "feature/node/model/group_level_converter.h"
-#include "feature/node/model/node_payload_cache.h"
-#include "feature/node/model/server_selection.h"
+#include "core/node/model/country_state.h"
+#include "core/node/model/group_level_converter.h"
+#include "core/node/model/node_payload_cache.h"
+#include "core/node/model/server_selection.h"
 
 #include <QtTest>
 

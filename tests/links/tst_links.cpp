@@ -8,8 +8,8 @@
 #include "core/links/app_links.h"
 #include "core/links/link_providers.h"
 #include "core/localization/locale_preferences.h"
-#include "core/preferences/api_config.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/utils/clock.h"
 #include "notices/service_fixture.h"
 
 #include <QCoro/QCoroSignal>

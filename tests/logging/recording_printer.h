@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logger/log_record.h"
+#include "foundation/logger/log_record.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "core/logger/console_printer.h"
-#include "core/logger/error_hooks.h"
-#include "core/logger/file_log_printer.h"
-#include "core/logger/logger.h"
-#include "core/logger/logger_controller.h"
-#include "core/logger/type_logger.h"
+#include "foundation/logger/console_printer.h"
+#include "foundation/logger/error_hooks.h"
+#include "foundation/logger/file_log_printer.h"
+#include "foundation/logger/logger.h"
+#include "foundation/logger/logger_controller.h"
+#include "foundation/logger/type_logger.h"
 
 #include <QDateTime>
 #include <QFile>

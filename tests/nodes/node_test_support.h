@@ -3,7 +3,7 @@
 // talks to a loopback service.
 
 #include "core/network/http_client_provider.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_provider.h"
 
 #include <QCoro/QCoroTask>
 

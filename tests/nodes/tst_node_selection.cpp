@@ -4,9 +4,9 @@
 
 #include "core/localization/locale_settings.h"
 #include "core/network/http_client_provider.h"
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/preferences_provider.h"
-#include "feature/node/country_notifier.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "core/node/country_notifier.h"
 #include "nodes/loopback_service.h"
 #include "nodes/node_test_support.h"
 

@@ -3,7 +3,7 @@
 // cache, and node configurations built from it.
 
 #include "core/localization/locale_settings.h"
-#include "feature/node/nodes_datasource.h"
+#include "core/node/nodes_datasource.h"
 #include "nodes/loopback_service.h"
 
 #include <QCoro/QCoroTask>

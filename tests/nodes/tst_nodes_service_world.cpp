@@ -3,7 +3,7 @@
 // a node configuration needs.
 
 #include "core/localization/locale_settings.h"
-#include "feature/node/nodes_datasource.h"
+#include "core/node/nodes_datasource.h"
 #include "service/operator_service.h"
 
 #include <QCoro/QCoroTask>

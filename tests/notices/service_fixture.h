@@ -4,8 +4,8 @@
 // store in a temporary folder.
 
 #include "core/network/http_client_provider.h"
-#include "core/preferences/preferences_provider.h"
-#include "core/providers/provider_container.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/providers/provider_container.h"
 #include "service/operator_service.h"
 
 #include <QTemporaryDir>

@@ -9,8 +9,8 @@
 #include "core/notices/notice_providers.h"
 #include "core/notices/service_values.h"
 #include "core/notices/update_description.h"
-#include "core/preferences/api_config.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/utils/clock.h"
 #include "notices/service_fixture.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "core/ios_switch/ios_switch_notifier.h"
 #include "core/localization/locale_settings.h"
 #include "core/network/http_client_provider.h"
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "nodes/loopback_service.h"
 #include "nodes/node_test_support.h"
 

@@ -3,9 +3,9 @@
 // temporary folder, and a container pointed at it.
 
 #include "support/await.h"
-#include "core/logger/log_record.h"
-#include "core/preferences/preferences_provider.h"
-#include "core/preferences/preferences_store.h"
+#include "foundation/logger/log_record.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

@@ -2,7 +2,7 @@
 // and log why they did not store, update follows only a successful write,
 // reset removes the key and rebuilds the holder.
 
-#include "core/preferences/preferences_notifier.h"
+#include "foundation/preferences/preferences_notifier.h"
 #include "prefs_support.h"
 
 #include <QSignalSpy>

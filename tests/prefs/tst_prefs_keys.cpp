@@ -1,8 +1,8 @@
 // The application's named preferences: defaults of a fresh installation,
 // their stored forms, the theme mode and the account key namespace.
 
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/theme_mode_provider.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/theme_mode_provider.h"
 #include "prefs_support.h"
 
 #include <QtTest>

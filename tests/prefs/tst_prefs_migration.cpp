@@ -1,9 +1,9 @@
 // The version-1 migration of stored tunnel options: text forms, key moves,
 // removals, the version key and its log lines.
 
-#include "core/preferences/preferences_migration.h"
-#include "core/preferences/preferences_version1_migration.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/preferences_migration.h"
+#include "foundation/preferences/preferences_version1_migration.h"
+#include "foundation/utils/clock.h"
 #include "prefs_support.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // through the keychain across loads, never reach the plain file or the log,
 // and reset removes them from the keychain.
 
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/keychain_secure_store.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/keychain_secure_store.h"
 #include "prefs_support.h"
 
 #include <QUuid>

@@ -2,8 +2,8 @@
 // bad files are kept aside, failed writes change nothing, and credentials
 // never reach the file.
 
-#include "core/preferences/api_config.h"
-#include "core/preferences/preference_keys.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preference_keys.h"
 #include "prefs_support.h"
 
 #include <QDir>

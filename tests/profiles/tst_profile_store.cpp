@@ -1,4 +1,4 @@
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "db/raw_sqlite.h"
 #include "vpn_core/core/database/app_database.h"
 #include "vpn_core/features/profile/active_profile.h"

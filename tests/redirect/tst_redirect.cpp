@@ -4,7 +4,7 @@
 
 #include "core/network/desktop_redirect_resolver.h"
 #include "core/network/desktop_transport.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "service/counting_proxy.h"
 #include "service/operator_service.h"
 

@@ -1,6 +1,6 @@
 #include "account/account_fixture.h"
 #include "core/session/qel_session_provider.h"
-#include "feature/auth/data/current_user_info.h"
+#include "core/account/current_user_info.h"
 
 #include <QtTest>
 

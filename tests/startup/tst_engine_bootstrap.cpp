@@ -1,4 +1,4 @@
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/bootstrap/engine_bootstrap.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/core/app_info_entity.h"

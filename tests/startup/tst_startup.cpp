@@ -1,7 +1,7 @@
 #include "bootstrap/entry_args.h"
 #include "bootstrap/startup_sequence.h"
 #include "core/localization/locale_settings.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "feature/splash/splash_providers.h"
 #include "gen/translations.h"
 

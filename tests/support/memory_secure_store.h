@@ -2,7 +2,7 @@
 // Tests: the platform's credential store stands in memory; it can be told
 // to refuse writes.
 
-#include "core/preferences/secure_store.h"
+#include "foundation/preferences/secure_store.h"
 
 #include <QCoro/QCoroTask>
 #include <map>

@@ -2,7 +2,7 @@
 // across connect and disconnect with a fake clock and fake engine streams.
 
 #include "connect/connect_fixture.h"
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 #include "core/traffic/traffic_stats_notifier.h"
 
 #include <QtTest>

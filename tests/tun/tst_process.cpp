@@ -1,8 +1,8 @@
 // The child process runner with real commands; its time limit runs on the
 // fake clock, so the time-out path is driven, not waited for.
 
-#include "core/utils/clock.h"
-#include "core/utils/result.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/result.h"
 #include "core/vpn/desktop/desktop_tun_process.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // Shared bits of the tunnel helper tests: log capture and driving a task on
 // the fake clock.
 
-#include "core/logger/log_record.h"
-#include "core/utils/clock.h"
+#include "foundation/logger/log_record.h"
+#include "foundation/utils/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "core/preferences/preferences_provider.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/clock.h"
 #include "feature/desktop/desktop_window_controller.h"
 #include "feature/desktop/desktop_window_policy.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/account/device_facts.h"
 #include "core/network/http_client_provider.h"
-#include "core/preferences/api_config.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/features/connection/connection_notifier.h"
 
 namespace qel {

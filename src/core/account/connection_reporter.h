@@ -5,7 +5,7 @@
 // arrival order and never fail.
 
 #include "core/api/qel_api.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <deque>
 

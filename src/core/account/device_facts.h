@@ -2,7 +2,7 @@
 // What the reporters ask the machine: the kind of network it is on, its
 // maker and model, and the size of the application's main view.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QSize>

@@ -3,7 +3,7 @@
 #include "core/account/device_facts.h"
 #include "core/account/stored_credentials.h"
 #include "core/network/http_client_provider.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "vpn_core/core/platform_values.h"
 
 #include <QLocale>

@@ -2,7 +2,7 @@
 // Tells the service about this device once a day per user and application
 // version, as soon as a user is signed in. Never shows or throws anything.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>

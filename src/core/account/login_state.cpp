@@ -2,7 +2,7 @@
 
 #include "core/account/stored_credentials.h"
 #include "core/api/qel_api_exception.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "core/network/http_client_provider.h"
 #include "vpn_core/features/connection/connection_notifier.h"
 

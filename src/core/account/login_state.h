@@ -3,7 +3,7 @@
 // token and user id), logging out, and two capability holders of this
 // desktop build.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 

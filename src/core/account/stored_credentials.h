@@ -3,7 +3,7 @@
 // caller learns whether the write held. The HTTP client follows them through
 // its default credential store (core/network/preferences_session_store.h).
 
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 // membership with its expiry.
 
 #include "core/account_display/account_facts.h"
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <QDateTime>
 

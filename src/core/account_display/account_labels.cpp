@@ -1,6 +1,6 @@
 #include "core/account_display/account_labels.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "gen/translations.h"
 
 namespace qel::account_labels {

@@ -2,8 +2,8 @@
 // The devices signed in to the account and the rule that limits them.
 
 #include "core/api/api_readers.h"
-#include "core/model/record.h"
-#include "core/providers/provider_container.h"
+#include "foundation/model/record.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QDateTime>
 #include <QList>

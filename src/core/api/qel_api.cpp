@@ -3,7 +3,7 @@
 #include "core/api/build_settings.h"
 #include "core/api/qel_api_exception.h"
 #include "core/localization/locale_settings.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 
 #include <QCryptographicHash>
 #include <QLocale>

@@ -4,7 +4,7 @@
 // -1 refused path or no network, -2 bad or undecodable answer, -3 the same
 // request is running, -4 a local precondition failed, -status an HTTP failure.
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

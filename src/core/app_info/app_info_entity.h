@@ -2,8 +2,8 @@
 // The application side's information about itself; its User-Agent is that
 // of the service API client.
 
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/environment.h"
 #include "vpn_core/core/package_info.h"
 

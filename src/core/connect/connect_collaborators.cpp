@@ -4,8 +4,8 @@
 #include "core/localization/locale_settings.h"
 #include "core/network/http_client_provider.h"
 #include "core/vpn/desktop/desktop_tun_service.h"
-#include "feature/node/country_notifier.h"
-#include "feature/node/node_providers.h"
+#include "core/node/country_notifier.h"
+#include "core/node/node_providers.h"
 #include "vpn_core/features/profile_add/add_profile.h"
 #include "vpn_core/singbox/service/singbox_service.h"
 

@@ -7,10 +7,10 @@
 #include "core/api/api_readers.h"
 #include "core/api/response_failure.h"
 #include "core/connect/config/tunnel_config.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "core/vpn/desktop/desktop_tun.h"
-#include "feature/node/model/country_state.h"
-#include "feature/node/model/server_selection.h"
+#include "core/node/model/country_state.h"
+#include "core/node/model/server_selection.h"
 
 #include <QCoro/QCoroTask>
 #include <expected>

@@ -3,7 +3,7 @@
 // its value (loading, data, failed with the last value), switching on and
 // stopping. The application binds it to the engine layer; tests give a fake.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/features/connection/connection_status.h"
 
 #include <QCoro/QCoroTask>

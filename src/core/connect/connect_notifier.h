@@ -11,8 +11,8 @@
 
 #include "core/connect/connect_collaborators.h"
 #include "core/connect/connect_engine.h"
-#include "core/logger/logger.h"
-#include "core/preferences/connection_mode.h"
+#include "foundation/logger/logger.h"
+#include "foundation/preferences/connection_mode.h"
 
 #include <QPointer>
 

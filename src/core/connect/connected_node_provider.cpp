@@ -1,6 +1,6 @@
 #include "core/connect/connected_node_provider.h"
 
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 
 namespace qel {
 

@@ -2,9 +2,9 @@
 // The node in use, as the connection card, the tray and the history show it,
 // and the routing mode mirror.
 
-#include "core/preferences/connection_mode.h"
-#include "core/preferences/country_model.h"
-#include "core/providers/provider_container.h"
+#include "foundation/preferences/connection_mode.h"
+#include "foundation/preferences/country_model.h"
+#include "foundation/providers/provider_container.h"
 
 #include <optional>
 

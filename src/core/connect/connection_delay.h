@@ -2,7 +2,7 @@
 // The delay of the node in use (6000 for a failed test or a delay above
 // 65,000 ms, 0 for none) and whether a delay test runs.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

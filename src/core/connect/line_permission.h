@@ -3,7 +3,7 @@
 // listens to it and opens its dialog.
 
 #include "core/api/response_failure.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <exception>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "core/domain_check/domain_check_notifier.h"
 
 #include "core/api/build_settings.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "vpn_core/core/http_client/http_engine.h"
 
 #include <QCoro/QCoroSignal>

@@ -3,7 +3,7 @@
 // at once and the first to answer "/api/ping" with 200 is used for the rest
 // of the run; when none answers, the first candidate is.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // How purchases are paid: true through the service's payment channels,
 // false through the phone platform's in-app purchase.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <variant>
 

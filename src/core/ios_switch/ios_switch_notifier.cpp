@@ -1,7 +1,7 @@
 #include "core/ios_switch/ios_switch_notifier.h"
 
 #include "core/app_info/app_info_entity.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "core/network/http_client_provider.h"
 
 #include <QCoro/QCoroSignal>

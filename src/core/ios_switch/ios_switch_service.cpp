@@ -1,7 +1,7 @@
 #include "core/ios_switch/ios_switch_service.h"
 
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/preferences_provider.h"
 
 namespace qel {
 

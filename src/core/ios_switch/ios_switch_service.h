@@ -1,7 +1,7 @@
 #pragma once
 // The last answer of the payment-channel switch, kept in the preferences.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

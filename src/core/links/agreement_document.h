@@ -2,7 +2,7 @@
 // A legal agreement as the service gives it: an HTML text or an address.
 
 #include "core/api/api_readers.h"
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <optional>
 

@@ -6,11 +6,11 @@
 #include "core/links/link_schemes.h"
 #include "core/localization/locale_preferences.h"
 #include "core/network/http_client_provider.h"
-#include "core/providers/holder_await.h"
-#include "core/preferences/api_config.h"
-#include "core/preferences/preference_keys.h"
-#include "core/preferences/preferences_provider.h"
-#include "core/utils/clock.h"
+#include "foundation/providers/holder_await.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preference_keys.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/clock.h"
 
 #include <QCryptographicHash>
 #include <QUrlQuery>

@@ -8,7 +8,7 @@
 #include "core/api/qel_api.h"
 #include "core/links/agreement_document.h"
 #include "core/links/link_host.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "core/links/agreement_document.h"
 #include "core/links/link_host.h"
 #include "core/links/product_config.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 // The product's contact details from the service.
 
 #include "core/api/api_readers.h"
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "core/localization/locale_preferences.h"
 
 #include "core/localization/locale_settings.h"
-#include "core/logger/logger.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/logger/logger.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "gen/translations.h"
 
 namespace qel {

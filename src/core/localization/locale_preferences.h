@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/localization/app_locale.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,7 +2,7 @@
 
 #include "gen/translations.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 namespace qel {
 

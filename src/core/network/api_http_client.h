@@ -7,7 +7,7 @@
 #include "core/api/response_failure.h"
 #include "core/network/api_session_store.h"
 #include "core/network/toast_sink.h"
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 #include <QPointer>
 #include <functional>

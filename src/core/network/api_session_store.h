@@ -4,7 +4,7 @@
 // The application follows the preferences (preferences_session_store.h); the
 // in-memory store here is for tests.
 
-#include "core/providers/holder.h"
+#include "foundation/providers/holder.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

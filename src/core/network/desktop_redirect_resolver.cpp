@@ -1,8 +1,8 @@
 #include "core/network/desktop_redirect_resolver.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "core/network/desktop_transport.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "vpn_core/core/http_client/cancel_token.h"
 
 namespace qel {

@@ -3,7 +3,7 @@
 // transport, so the web view gets the final page address. Log lines name
 // endpoints only (scheme, host, port, path): query values never reach the log.
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>

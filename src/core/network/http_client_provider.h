@@ -4,7 +4,7 @@
 // change. Requests running on a replaced client finish there.
 
 #include "core/network/api_http_client.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

@@ -1,7 +1,7 @@
 #include "core/network/preferences_session_store.h"
 
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/preferences_provider.h"
 
 namespace qel {
 

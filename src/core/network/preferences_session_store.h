@@ -8,7 +8,7 @@
 // once they are it tells its listeners.
 
 #include "core/network/api_session_store.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 // The floating promotion ball: an icon that leads to an activity address.
 
 #include "core/api/api_readers.h"
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // active window (start inclusive, end exclusive).
 
 #include "core/api/api_readers.h"
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <QDateTime>
 #include <optional>

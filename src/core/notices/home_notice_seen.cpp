@@ -1,6 +1,6 @@
 #include "core/notices/home_notice_seen.h"
 
-#include "core/preferences/api_config.h"
+#include "foundation/preferences/api_config.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 // Which home notice was shown last: one integer in the preferences store,
 // shared by every user of this machine.
 
-#include "core/preferences/preferences_store.h"
+#include "foundation/preferences/preferences_store.h"
 
 #include <QCoro/QCoroTask>
 

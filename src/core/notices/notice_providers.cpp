@@ -1,10 +1,10 @@
 #include "core/notices/notice_providers.h"
 
 #include "core/network/http_client_provider.h"
-#include "core/providers/holder_await.h"
+#include "foundation/providers/holder_await.h"
 #include "core/notices/home_notice_seen.h"
-#include "core/preferences/preferences_provider.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/clock.h"
 
 namespace qel {
 

@@ -6,7 +6,7 @@
 
 #include "core/notices/float_ball.h"
 #include "core/notices/home_notice.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 // fallback named), a missing flag as false, a missing text as "" or none.
 
 #include "core/api/api_readers.h"
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <QDateTime>
 #include <QList>

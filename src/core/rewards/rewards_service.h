@@ -4,7 +4,7 @@
 // the actions take the service client to use and pass every error on.
 
 #include "core/api/qel_api.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "core/rewards/reward_records.h"
 
 namespace qel {

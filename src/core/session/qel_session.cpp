@@ -1,7 +1,7 @@
 #include "core/session/qel_session.h"
 
-#include "core/preferences/api_config.h"
-#include "core/utils/clock.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/utils/clock.h"
 
 #include <coroutine>
 

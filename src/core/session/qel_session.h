@@ -8,8 +8,8 @@
 #include "core/api/qel_api.h"
 #include "core/api/qel_api_exception.h"
 #include "core/api_model/vpn_line.h"
-#include "core/preferences/preferences_store.h"
-#include "core/providers/holder.h"
+#include "foundation/preferences/preferences_store.h"
+#include "foundation/providers/holder.h"
 #include "core/session/session_records.h"
 
 #include <QPointer>

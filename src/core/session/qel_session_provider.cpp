@@ -1,10 +1,10 @@
 #include "core/session/qel_session_provider.h"
 
 #include "core/account/account_mapper.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "core/network/http_client_provider.h"
-#include "core/preferences/general_preferences.h"
-#include "feature/auth/data/current_user_info.h"
+#include "foundation/preferences/general_preferences.h"
+#include "core/account/current_user_info.h"
 #include "vpn_core/features/connection/connection_notifier.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 // The one service session of the run, wired to the HTTP client, the
 // connection state, the stored access token and the account holder.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "core/session/qel_session.h"
 
 namespace qel {

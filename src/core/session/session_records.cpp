@@ -1,6 +1,6 @@
 #include "core/session/session_records.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

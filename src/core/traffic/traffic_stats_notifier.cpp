@@ -1,8 +1,8 @@
 #include "core/traffic/traffic_stats_notifier.h"
 
 #include "core/connect/connection_delay.h"
-#include "core/preferences/general_preferences.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/singbox/service/singbox_service.h"
 
 namespace qel {

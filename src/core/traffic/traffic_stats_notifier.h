@@ -6,8 +6,8 @@
 
 #include "core/connect/connect_notifier.h"
 #include "core/traffic/traffic_stats.h"
-#include "core/utils/clock.h"
-#include "core/utils/stream.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/stream.h"
 #include "vpn_core/singbox/model/singbox_outbound_group.h"
 #include "vpn_core/singbox/model/singbox_stats.h"
 

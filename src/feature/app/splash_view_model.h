@@ -2,7 +2,7 @@
 // What the window's QML reads during start-up: the splash's text, fraction
 // and launch state, and which tree is shown.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "feature/desktop/desktop_window_controller.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/timeout.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/timeout.h"
 
 namespace qel {
 

@@ -3,7 +3,7 @@
 // hiding and showing it, and the orderly quit that stops the tunnel, removes
 // the tray icon and ends the process.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "feature/desktop/lifecycle_channel.h"
 #include "feature/desktop/window_manager.h"
 

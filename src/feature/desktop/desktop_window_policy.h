@@ -1,7 +1,7 @@
 #pragma once
 // What the window's close button does: quit, or keep running in the tray.
 
-#include "core/preferences/preferences_notifier.h"
+#include "foundation/preferences/preferences_notifier.h"
 
 #include <QString>
 

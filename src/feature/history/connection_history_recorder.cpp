@@ -2,7 +2,7 @@
 
 #include "core/connect/connect_notifier.h"
 #include "core/traffic/traffic_stats_notifier.h"
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "feature/history/connection_history_store.h"
 
 namespace qel {

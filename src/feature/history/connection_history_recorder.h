@@ -3,7 +3,7 @@
 // it watches the controller, the node in use and the traffic statistics.
 
 #include "core/connect/connected_node_provider.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "core/traffic/traffic_stats.h"
 
 namespace qel {

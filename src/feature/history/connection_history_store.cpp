@@ -1,8 +1,8 @@
 #include "feature/history/connection_history_store.h"
 
-#include "core/logger/logger.h"
-#include "core/preferences/api_config.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/logger/logger.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preferences_provider.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 // that cannot be parsed at all is kept under a side key before the next
 // write replaces it.
 
-#include "core/preferences/preferences_store.h"
-#include "core/providers/provider_container.h"
+#include "foundation/preferences/preferences_store.h"
+#include "foundation/providers/provider_container.h"
 #include "feature/history/connection_record.h"
 
 namespace qel {

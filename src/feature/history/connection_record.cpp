@@ -1,6 +1,6 @@
 #include "feature/history/connection_record.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

@@ -3,7 +3,7 @@
 // titles and badge tiers, whether two line records mean the same line, and
 // which group holds a line.
 
-#include "feature/node/model/country_state.h"
+#include "core/node/model/country_state.h"
 
 #include <QList>
 #include <QPair>

@@ -2,7 +2,7 @@
 // What the start-up and the progress splash share: the progress text, the
 // progress fraction and the launch hand-shake.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

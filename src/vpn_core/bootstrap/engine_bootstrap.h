@@ -3,7 +3,7 @@
 // and their migration, the profile store and the engine's status port, once
 // per process and in this order.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 

@@ -4,10 +4,10 @@
 // its stack), optionally with a time limit that counts from the moment the
 // action handed back its pending result. Both start-up layers use it.
 
-#include "core/logger/logger.h"
-#include "core/utils/clock.h"
-#include "core/utils/result.h"
-#include "core/utils/timeout.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/result.h"
+#include "foundation/utils/timeout.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "vpn_core/core/app_directories.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/platform_values.h"
 
 #include <QDir>

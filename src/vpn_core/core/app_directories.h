@@ -2,10 +2,10 @@
 // The application's folders: application support (also the working folder:
 // logs, profile files, the core's working directory) and the temporary one.
 
-#include "core/logger/type_logger.h"
-#include "core/model/record.h"
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/logger/type_logger.h"
+#include "foundation/model/record.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -2,8 +2,8 @@
 // The engine layer's information about the application (the application
 // side has its own record in core/app_info).
 
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/environment.h"
 #include "vpn_core/core/package_info.h"
 

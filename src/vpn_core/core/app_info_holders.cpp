@@ -1,6 +1,6 @@
 #include "vpn_core/core/app_info_holders.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

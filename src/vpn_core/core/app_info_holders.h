@@ -2,8 +2,8 @@
 // Builders shared by the application side's and the engine layer's
 // environment and application-information holders.
 
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/environment.h"
 #include "vpn_core/core/package_info.h"
 

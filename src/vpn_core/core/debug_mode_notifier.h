@@ -2,8 +2,8 @@
 // Debug mode: the "debug_mode" preference (default true only in the dev
 // environment), read once; it chooses the log threshold at start-up.
 
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

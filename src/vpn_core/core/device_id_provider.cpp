@@ -1,7 +1,7 @@
 #include "vpn_core/core/device_id_provider.h"
 
-#include "core/preferences/preferences_provider.h"
-#include "core/utils/result.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/platform_values.h"
 
 #include <QCryptographicHash>

@@ -2,9 +2,9 @@
 // The identifier the service knows this installation by: stored under
 // "device_id"; made once from the machine's stable identifier.
 
-#include "core/preferences/preferences_store.h"
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/preferences/preferences_store.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

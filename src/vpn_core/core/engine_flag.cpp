@@ -1,7 +1,7 @@
 #include "vpn_core/core/engine_flag.h"
 
-#include "core/preferences/preferences_entry.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_entry.h"
+#include "foundation/preferences/preferences_provider.h"
 
 namespace qel {
 

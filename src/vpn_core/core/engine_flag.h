@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 // Haptic feedback of three strengths, played only when the user's
 // "haptic_feedback" preference (absent: true) allows it.
 
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "vpn_core/core/log_path_resolver.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/app_directories.h"
 
 #include <QDir>

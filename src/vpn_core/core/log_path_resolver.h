@@ -2,8 +2,8 @@
 // Where the log files live: "app.log" and the core's "box.log" in the
 // working folder.
 
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "vpn_core/core/log_repository.h"
 
-#include "core/utils/exception_handler.h"
+#include "foundation/utils/exception_handler.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 // Prepares the log files at start-up.
 
-#include "core/logger/type_logger.h"
-#include "core/providers/holder.h"
-#include "core/providers/provider_container.h"
-#include "core/utils/result.h"
+#include "foundation/logger/type_logger.h"
+#include "foundation/providers/holder.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/log_failure.h"
 #include "vpn_core/core/log_path_resolver.h"
 

@@ -1,7 +1,7 @@
 #include <QtGlobal>
 #if defined(Q_OS_MACOS)
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/package_info.h"
 #include "vpn_core/core/platform_values.h"
 

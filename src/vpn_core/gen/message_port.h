@@ -4,7 +4,7 @@
 // arrive on the UI thread in the order they were posted; closing the port
 // ends its stream.
 
-#include "core/utils/stream.h"
+#include "foundation/utils/stream.h"
 
 #include <QString>
 #include <QVariant>

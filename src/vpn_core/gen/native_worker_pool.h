@@ -5,7 +5,7 @@
 // core's lifecycle go through one lane so that they reach the core in the
 // order they were made (a stop never overtakes a start).
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/gen/singbox_native_library.h"
 
 #include <QCoro/QCoroTask>

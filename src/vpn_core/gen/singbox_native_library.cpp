@@ -1,7 +1,7 @@
 #include "vpn_core/gen/singbox_native_library.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/result.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/result.h"
 
 #include <QCoreApplication>
 #include <QDir>

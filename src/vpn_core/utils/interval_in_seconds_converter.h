@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <chrono>
 

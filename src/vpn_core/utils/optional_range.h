@@ -2,8 +2,8 @@
 // An integer range whose ends may each be missing; text form "10-30", "10"
 // or "".
 
-#include "core/model/record.h"
-#include "core/utils/result.h"
+#include "foundation/model/record.h"
+#include "foundation/utils/result.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "core/connect/config/controller_secret.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 #include <QRandomGenerator>
 

@@ -2,7 +2,7 @@
 // The access secret of the tunnel's local controller: 16 random letters and
 // digits, made once per install and kept as a setting.
 
-#include "core/preferences/preferences_store.h"
+#include "foundation/preferences/preferences_store.h"
 
 namespace qel {
 

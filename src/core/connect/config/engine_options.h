@@ -1,8 +1,8 @@
 #pragma once
 // The engine options written before every connect, one after the other.
 
-#include "core/preferences/connection_mode.h"
-#include "core/providers/provider_container.h"
+#include "foundation/preferences/connection_mode.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

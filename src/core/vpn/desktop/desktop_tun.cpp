@@ -1,7 +1,7 @@
 #include "core/vpn/desktop/desktop_tun.h"
 
 #include "core/localization/translation_root.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "core/network/desktop_transport.h"
 #include "core/network/http_client_provider.h"
 #include "vpn_core/features/connection/connection_notifier.h"

@@ -3,8 +3,8 @@
 // switch of the application's own service traffic to the tunnel's local proxy
 // while connected.
 
-#include "core/providers/provider_container.h"
-#include "core/utils/stream.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/stream.h"
 
 #include <QString>
 #include <functional>

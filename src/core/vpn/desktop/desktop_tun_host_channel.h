@@ -2,7 +2,7 @@
 // The native host's method channel "qel/desktop_tun", through which a
 // Windows build asks the host to start the helper ("startTunnelHelper").
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariant>

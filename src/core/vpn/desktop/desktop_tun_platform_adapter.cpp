@@ -1,8 +1,8 @@
 #include "core/vpn/desktop/desktop_tun_platform_adapter.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/clock.h"
-#include "core/utils/result.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/result.h"
 #include "core/vpn/desktop/linux_tun_platform.h"
 #include "core/vpn/desktop/macos_helper_inspection.h"
 #include "core/vpn/desktop/macos_tun_port_owner.h"

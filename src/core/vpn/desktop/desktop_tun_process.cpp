@@ -1,7 +1,7 @@
 #include "core/vpn/desktop/desktop_tun_process.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/result.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/result.h"
 
 #include <QProcess>
 #include <QStringDecoder>

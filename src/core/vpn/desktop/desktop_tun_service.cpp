@@ -1,7 +1,7 @@
 #include "core/vpn/desktop/desktop_tun_service.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/clock.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/clock.h"
 #include "core/vpn/desktop/desktop_tun_platform_adapter.h"
 #include "core/vpn/desktop/desktop_tun_route_guard.h"
 

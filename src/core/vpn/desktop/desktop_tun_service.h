@@ -4,7 +4,7 @@
 // installs and starts it with administrator approval and waits until it
 // listens. Every collaborator is a function value so each path can be driven.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "core/vpn/desktop/desktop_tun.h"
 #include "core/vpn/desktop/desktop_tun_types.h"
 

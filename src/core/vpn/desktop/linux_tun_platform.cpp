@@ -1,6 +1,6 @@
 #include "core/vpn/desktop/linux_tun_platform.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/vpn/desktop/macos_tun_port_owner.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 #include <QRegularExpression>
 

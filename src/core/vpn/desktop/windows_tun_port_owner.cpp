@@ -1,7 +1,7 @@
 #include "core/vpn/desktop/windows_tun_port_owner.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/result.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/result.h"
 
 #include <QRegularExpression>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #pragma once
 // What the sign-in and account screens call, one operation per call.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "feature/auth/data/auth_datasource.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 #include "feature/auth/data/login_response.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

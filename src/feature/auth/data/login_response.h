@@ -1,7 +1,7 @@
 #pragma once
 // The answer of a sign-in: the access token and the account.
 
-#include "feature/auth/data/user_info.h"
+#include "core/account/user_info.h"
 
 namespace qel {
 

@@ -2,10 +2,10 @@
 
 #include "core/account/stored_credentials.h"
 #include "core/api/qel_api_exception.h"
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "core/network/http_client_provider.h"
 #include "feature/auth/data/auth_datasource.h"
-#include "feature/auth/data/current_user_info.h"
+#include "core/account/current_user_info.h"
 #include "vpn_core/core/device_id_provider.h"
 
 #include <QCoroSignal>

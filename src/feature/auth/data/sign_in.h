@@ -5,9 +5,9 @@
 // failure, so the client is never half signed in.
 
 #include "feature/auth/data/login_response.h"
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "core/api/response_failure.h"
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

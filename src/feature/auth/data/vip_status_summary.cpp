@@ -1,9 +1,9 @@
 #include "feature/auth/data/vip_status_summary.h"
 
-#include "core/preferences/general_preferences.h"
-#include "feature/auth/data/current_user_info.h"
-#include "feature/auth/data/user_info.h"
-#include "feature/node/country_notifier.h"
+#include "foundation/preferences/general_preferences.h"
+#include "core/account/current_user_info.h"
+#include "core/account/user_info.h"
+#include "core/node/country_notifier.h"
 #include "feature/servers/line_group.h"
 
 namespace qel {

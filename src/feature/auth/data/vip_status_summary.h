@@ -2,8 +2,8 @@
 // What the screens show of the account's membership: the summary of its
 // levels, the stored user id, and the display names of the levels.
 
-#include "core/model/record.h"
-#include "core/providers/provider_container.h"
+#include "foundation/model/record.h"
+#include "foundation/providers/provider_container.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "vpn_core/core/database/app_database.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 #include <QDir>
 #include <QSqlDatabase>

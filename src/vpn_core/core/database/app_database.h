@@ -4,8 +4,8 @@
 // Statements bind every value; table and column names come from this code.
 // Writes tell watched queries of their table once they are committed.
 
-#include "core/utils/result.h"
-#include "core/utils/stream.h"
+#include "foundation/utils/result.h"
+#include "foundation/utils/stream.h"
 #include "vpn_core/core/database/geo_asset_entries_table.h"
 #include "vpn_core/core/database/profile_entries_companion.h"
 #include "vpn_core/core/database/profile_entries_table.h"

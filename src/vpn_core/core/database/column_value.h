@@ -2,7 +2,7 @@
 // One column of a partial row: either a value or absent. A nullable column
 // holds Value<std::optional<T>>, so "absent" and "NULL" stay distinct.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "vpn_core/core/database/profile_entries_table.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/database/type_converters.h"
 
 namespace qel {

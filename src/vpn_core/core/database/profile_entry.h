@@ -1,7 +1,7 @@
 #pragma once
 // One row of "profile_entries", columns in table order.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 #include "vpn_core/core/database/profile_type.h"
 #include "vpn_core/core/database/time_span.h"
 

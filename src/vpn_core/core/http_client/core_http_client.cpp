@@ -1,6 +1,6 @@
 #include "vpn_core/core/http_client/core_http_client.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 namespace qel {
 

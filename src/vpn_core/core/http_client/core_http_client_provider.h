@@ -2,7 +2,7 @@
 // The engine layer's one HTTP client: its User-Agent is the engine's
 // application information's, and its proxy follows the mixed-port option.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/http_client/core_http_client.h"
 
 #include <memory>

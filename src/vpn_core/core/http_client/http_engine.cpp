@@ -1,6 +1,6 @@
 #include "vpn_core/core/http_client/http_engine.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "vpn_core/core/http_client/cancel_token.h"
 #include "vpn_core/core/http_client/test_trust.h"
 

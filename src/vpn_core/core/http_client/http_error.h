@@ -1,7 +1,7 @@
 #pragma once
 // The one error of an HTTP engine, told apart by kind.
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/core/http_client/http_response.h"
 
 #include <optional>

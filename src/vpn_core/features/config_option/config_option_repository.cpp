@@ -1,7 +1,7 @@
 #include "vpn_core/features/config_option/config_option_repository.h"
 
-#include "core/preferences/preferences_provider.h"
-#include "core/utils/exception_handler.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/exception_handler.h"
 #include "vpn_core/features/config_option/config_options.h"
 
 namespace qel {

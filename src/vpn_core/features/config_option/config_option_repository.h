@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/providers/provider_container.h"
-#include "core/utils/result.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/features/config_option/config_option_failure.h"
 #include "vpn_core/singbox/model/singbox_config_option.h"
 

@@ -2,7 +2,7 @@
 // The option preferences of the engine layer (one keep-alive holder per key)
 // and the builder that assembles the option record from their values.
 
-#include "core/preferences/preferences_notifier.h"
+#include "foundation/preferences/preferences_notifier.h"
 #include "vpn_core/features/config_option/service_mode.h"
 #include "vpn_core/singbox/model/singbox_config_option.h"
 #include "vpn_core/utils/log_level.h"

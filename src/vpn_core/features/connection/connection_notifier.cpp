@@ -1,6 +1,6 @@
 #include "vpn_core/features/connection/connection_notifier.h"
 
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 #include "vpn_core/features/connection/engine_profile_store.h"
 
 namespace qel {

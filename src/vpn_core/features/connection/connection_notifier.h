@@ -4,7 +4,7 @@
 // active profile changes while connected, and records whether the user
 // started the tunnel.
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "vpn_core/core/haptic_service.h"
 #include "vpn_core/features/connection/connection_repository.h"
 #include "vpn_core/features/profile/profile_entity.h"

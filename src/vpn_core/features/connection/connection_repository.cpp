@@ -1,7 +1,7 @@
 #include "vpn_core/features/connection/connection_repository.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/exception_handler.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/exception_handler.h"
 #include "vpn_core/features/config_option/config_option_repository.h"
 
 namespace qel {

@@ -3,7 +3,7 @@
 // configuration file, disconnect, reconnect with another file, and the
 // stream of connection states.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/features/config_option/config_option_failure.h"
 #include "vpn_core/features/connection/connection_status.h"

@@ -1,7 +1,7 @@
-#include "core/providers/holder_await.h"
+#include "foundation/providers/holder_await.h"
 #include "vpn_core/features/connection/engine_profile_store.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/singbox/service/singbox_service.h"
 

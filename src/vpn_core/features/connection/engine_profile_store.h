@@ -4,7 +4,7 @@
 // the repository whose validation runs through the engine service, and the
 // holder of the active profile.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/database/app_database.h"
 #include "vpn_core/features/profile/profile_dao.h"
 #include "vpn_core/features/profile/profile_repository_impl.h"

@@ -1,6 +1,6 @@
 #include "vpn_core/features/profile/active_profile.h"
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 // The holder of the active profile: follows the repository's watch; a
 // profile or none becomes data, a failure the holder's error.
 
-#include "core/providers/holder.h"
+#include "foundation/providers/holder.h"
 #include "vpn_core/features/profile/profile_repository.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 #include "vpn_core/features/profile/profile_dao.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "vpn_core/core/database/app_database.h"
 
 namespace qel {

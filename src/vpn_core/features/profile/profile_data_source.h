@@ -3,7 +3,7 @@
 // At most one row is active: a write that sets active clears every other
 // row's flag in the same transaction.
 
-#include "core/utils/stream.h"
+#include "foundation/utils/stream.h"
 #include "vpn_core/core/database/profile_entries_companion.h"
 #include "vpn_core/core/database/profile_entry.h"
 

@@ -2,7 +2,7 @@
 // A tunnel configuration profile: remote (from a subscription address) or
 // local (from configuration text). The id names the configuration file.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 #include "vpn_core/core/database/time_span.h"
 
 #include <QDateTime>

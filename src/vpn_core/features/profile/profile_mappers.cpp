@@ -1,6 +1,6 @@
 #include "vpn_core/features/profile/profile_mappers.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 namespace qel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The store of tunnel profiles: rows in the database, files in "configs".
 
-#include "core/utils/result.h"
-#include "core/utils/stream.h"
+#include "foundation/utils/result.h"
+#include "foundation/utils/stream.h"
 #include "vpn_core/features/profile/profile_entity.h"
 #include "vpn_core/features/profile/profile_failure.h"
 

@@ -1,8 +1,8 @@
 #include "vpn_core/features/profile/profile_repository_impl.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/clock.h"
-#include "core/utils/exception_handler.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/exception_handler.h"
 #include "vpn_core/features/profile/profile_mappers.h"
 
 #include <QDir>

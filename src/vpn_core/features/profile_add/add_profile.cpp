@@ -1,6 +1,6 @@
 #include "vpn_core/features/profile_add/add_profile.h"
 
-#include "core/preferences/general_preferences.h"
+#include "foundation/preferences/general_preferences.h"
 #include "vpn_core/features/connection/engine_profile_store.h"
 #include "vpn_core/features/profile_add/subscription_repository.h"
 #include "vpn_core/utils/links/link_parsers.h"

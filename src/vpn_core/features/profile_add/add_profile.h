@@ -3,8 +3,8 @@
 // profile becomes the active one unless one is already active and
 // "mark_new_profile_active" is off.
 
-#include "core/logger/logger.h"
-#include "core/providers/provider_container.h"
+#include "foundation/logger/logger.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/core/http_client/cancel_token.h"
 #include "vpn_core/features/profile/profile_failure.h"
 

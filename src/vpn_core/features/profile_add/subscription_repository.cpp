@@ -1,7 +1,7 @@
 #include "vpn_core/features/profile_add/subscription_repository.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/exception_handler.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/exception_handler.h"
 #include "vpn_core/features/profile/profile_mappers.h"
 
 #include <QFile>

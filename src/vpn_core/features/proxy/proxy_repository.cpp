@@ -1,7 +1,7 @@
 #include "vpn_core/features/proxy/proxy_repository.h"
 
-#include "core/logger/logger.h"
-#include "core/utils/exception_handler.h"
+#include "foundation/logger/logger.h"
+#include "foundation/utils/exception_handler.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Outbound groups as proxy entities, and latency tests of a group.
 
-#include "core/providers/provider_container.h"
+#include "foundation/providers/provider_container.h"
 #include "vpn_core/features/proxy/proxy_entities.h"
 #include "vpn_core/features/proxy/proxy_failure.h"
 #include "vpn_core/singbox/service/singbox_service.h"

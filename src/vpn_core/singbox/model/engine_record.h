@@ -2,6 +2,6 @@
 // Value records of the engine layer: QEL_RECORD, whose enumeration fields
 // print as "Enumeration.value" through printedForm() where one is defined.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #define QEL_ENGINE_RECORD QEL_RECORD

@@ -2,7 +2,7 @@
 // Strict readers of the core's JSON: a missing key or a value of another kind
 // throws QelError naming the key.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 
 #include <optional>
 

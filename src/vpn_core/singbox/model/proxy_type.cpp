@@ -1,6 +1,6 @@
 #include "vpn_core/singbox/model/proxy_type.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "vpn_core/singbox/model/singbox_rule.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/singbox/model/json_read.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 #include "vpn_core/singbox/model/singbox_status.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 
 #include <QHashFunctions>
 

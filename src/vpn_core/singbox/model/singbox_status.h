@@ -2,7 +2,7 @@
 // The core's state as reported on the status port: stopped (with an optional
 // alert and message), starting, started or stopping.
 
-#include "core/model/record.h"
+#include "foundation/model/record.h"
 #include "vpn_core/singbox/model/singbox_alert.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // worker pool (lifecycle calls through its ordered lane), command clients
 // run on the UI thread, and messages come in through message ports.
 
-#include "core/logger/logger.h"
+#include "foundation/logger/logger.h"
 #include "vpn_core/gen/message_port.h"
 #include "vpn_core/gen/native_worker_pool.h"
 #include "vpn_core/singbox/service/singbox_service.h"

@@ -2,9 +2,9 @@
 // The one way into the tunnel core: status, blocking calls on the workers,
 // traffic and outbound-group streams and the latency test.
 
-#include "core/providers/provider_container.h"
-#include "core/utils/result.h"
-#include "core/utils/stream.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/result.h"
+#include "foundation/utils/stream.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/singbox/model/singbox_config_option.h"
 #include "vpn_core/singbox/model/singbox_outbound_group.h"

@@ -1,6 +1,6 @@
 #include "vpn_core/utils/links/link_parsers.h"
 
-#include "core/utils/result.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/utils/links/profile_parser.h"
 #include "vpn_core/utils/validators.h"
 

@@ -1,7 +1,7 @@
 #include "vpn_core/utils/links/profile_parser.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/result.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/result.h"
 #include "vpn_core/utils/links/link_parsers.h"
 #include "vpn_core/utils/validators.h"
 
