@@ -4,7 +4,7 @@
 #include "core/localization/locale_settings.h"
 #include "core/localization/text_lookup.h"
 #include "core/localization/translation_provider.h"
-#include "core/preferences/preferences_provider.h"
+#include "foundation/preferences/preferences_provider.h"
 #include "gen/translations.h"
 
 #include <QCoro/QCoroTask>
