@@ -15,16 +15,45 @@ function(qel_module name)
   set_property(GLOBAL APPEND PROPERTY QEL_MODULES ${name})
 endfunction()
 
+# Tests on fixed loopback ports (13334 the core's mixed port, 18020 the helper,
+# ...) run one at a time per port: a CTest resource lock inside one suite, and
+# a lock file per port under /tmp across every suite on the machine, so two
+# checkouts can run their suites at once. The lock is held by flock around the
+# test; -o keeps it out of the processes the test starts (a detached helper
+# must not hold the port's lock after its test ends). Ports are taken in
+# ascending order, so two tests needing the same ports never wait on each other.
+find_program(QEL_FLOCK flock)
+function(qel_port_lock_command out)
+  set(ports ${ARGN})
+  list(SORT ports COMPARE NATURAL)
+  set(cmd)
+  if(QEL_FLOCK)
+    foreach(p ${ports})
+      list(APPEND cmd ${QEL_FLOCK} -o /tmp/qel-test-port-${p}.lock)
+    endforeach()
+  endif()
+  set(${out} ${cmd} PARENT_SCOPE)
+endfunction()
+
+function(qel_port_resource_locks out)
+  set(locks)
+  foreach(p ${ARGN})
+    list(APPEND locks port${p})
+  endforeach()
+  set(${out} ${locks} PARENT_SCOPE)
+endfunction()
+
 # Tests: one QtTest executable registered with CTest under its prefix name.
 #   qel_add_test(NAME prefs_store SOURCES tst_store.cpp LIBS qel_prefs
-#                [LABELS unit] [RESOURCE_LOCK port18020] [TIMEOUT 120] [ENV K=V ...])
+#                [LABELS unit] [PORTS 13334 18020] [RESOURCE_LOCK name] [TIMEOUT 120] [ENV K=V ...])
 function(qel_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;PORTS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  qel_port_lock_command(lock_cmd ${T_PORTS})
+  add_test(NAME ${T_NAME} COMMAND ${lock_cmd} $<TARGET_FILE:${T_NAME}>)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -33,7 +62,9 @@ function(qel_add_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QEL_TEST=1;${T_ENV}")
-  if(T_RESOURCE_LOCK)
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  qel_port_resource_locks(port_locks ${T_PORTS})
+  set(locks ${T_RESOURCE_LOCK} ${port_locks})
+  if(locks)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()

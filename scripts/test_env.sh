@@ -15,13 +15,12 @@ if [ "${QEL_TEST_ENV_INNER:-}" = "1" ]; then
 fi
 
 tmp_home="$(mktemp -d -t qel-test-home.XXXXXX)"
-mkdir -p "$tmp_home/.local/share/keyrings" "$tmp_home/run"
+mkdir -p "$tmp_home/.local/share/keyrings" "$tmp_home/run" "$tmp_home/tmp"
 chmod 700 "$tmp_home/run"
 
-# A free X display number.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts
+# clients: two suites starting at once never race for one display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp_home/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() {
   kill "$xvfb_pid" 2>/dev/null || true
@@ -29,10 +28,23 @@ cleanup() {
   rm -rf "$tmp_home"
 }
 trap cleanup EXIT
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+display=""
+for _ in $(seq 1 600); do
+  # A whole line only: the number may still be half written.
+  if IFS= read -r display <"$tmp_home/display" 2>/dev/null && [ -n "$display" ]; then break; fi
+  display=""
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$display" ]; then
+  echo "test_env: Xvfb did not start" >&2
+  exit 1
+fi
 
 export DISPLAY=":$display"
 export HOME="$tmp_home"
+# Temporary files (the helper's log among them) stay apart from other suites.
+export TMPDIR="$tmp_home/tmp"
 export XDG_RUNTIME_DIR="$tmp_home/run"
 export XDG_DATA_HOME="$tmp_home/.local/share"
 export XDG_CONFIG_HOME="$tmp_home/.config"
