@@ -44,6 +44,17 @@ public:
 private:
     using Handler = std::function<WorldReply(const ServiceRequest&, const Json& body, const QString& uid)>;
     void installHandlers();
+    // One install function per area of the service, each in its own file
+    // (handlers_<area>.cpp), so areas grow without touching each other.
+    void installAccountHandlers();     // sign-in, account, password
+    void installLineHandlers();        // lines, nodes, connection reports
+    void installMembershipHandlers();  // payment channels and orders
+    void installRewardHandlers();      // check-in, free membership, lottery, feedback
+    void installNoticeHandlers();      // home notice, bulletins, floating ball
+    void installDeviceHandlers();      // device report, list, rule, removal
+    void installMiscHandlers();        // ping, product settings, version, platform switch
+    // A handler answering the world's section `key` (an empty object when missing).
+    Handler section(const char* key);
     Json* account(const QString& uid);
     Json publicAccount(const Json& account) const;
 

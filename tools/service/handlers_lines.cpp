@@ -1,0 +1,58 @@
+// Lines and nodes: line groups, the region list, the nodes of a line and of
+// the automatic choice, and the connection reports.
+
+#include "service/handler_support.h"
+#include "service/world_lines.h"
+
+namespace qel::service {
+
+using namespace handlers;
+
+void ServiceWorld::installLineHandlers()
+{
+    m_handlers[QStringLiteral("/api/vip_types")] = section("groups");
+    m_handlers[QStringLiteral("/api/region_list")] = [this](const ServiceRequest& r, const Json&, const QString&) {
+        Json wanted;
+        try {
+            wanted = Json::parse(r.queryValue(QStringLiteral("groups")).toStdString());
+        } catch (const nlohmann::json::exception&) {
+            wanted = Json::array();
+        }
+        Json out = Json::array();
+        for (const auto& line : m_world["lines"]) {
+            bool take = !wanted.is_array() || wanted.empty();
+            for (const auto& g : wanted.is_array() ? wanted : Json::array())
+                take = take || (g.is_number() && g == line["group"]) || (g.is_string() && g.get<std::string>() == line["group"].dump());
+            if (take)
+                out.push_back(line);
+        }
+        return ok(regionsOfLines(out));
+    };
+    m_handlers[QStringLiteral("/api/node_list")] = [this](const ServiceRequest&, const Json& body, const QString&) {
+        const QString line = text(body, "line_id");
+        Json out = Json::array();
+        for (const auto& n : m_world["nodes"]) {
+            if (text(n, "line_id") == line)
+                out.push_back(n);
+        }
+        return ok(out);
+    };
+    m_handlers[QStringLiteral("/api/auto_node_list")] = [this](const ServiceRequest&, const Json&, const QString&) {
+        Json out = Json::array();
+        for (const auto& id : m_world.value("auto_nodes", Json::array())) {
+            for (const auto& n : m_world["nodes"]) {
+                if (n["id"] == id)
+                    out.push_back(n);
+            }
+        }
+        return ok(out);
+    };
+    m_handlers[QStringLiteral("/api/start_connect")] = [this](const ServiceRequest&, const Json& body, const QString&) {
+        Json record{{"connect_id", QStringLiteral("c%1").arg(m_nextId++).toStdString()}, {"node_id", body.value("id", Json())}};
+        m_world["connections"].push_back(record);
+        return ok(Json{{"connect_id", record["connect_id"]}});
+    };
+    m_handlers[QStringLiteral("/api/stop_connect")] = [](const ServiceRequest&, const Json&, const QString&) { return ok(Json::object()); };
+}
+
+}  // namespace qel::service
