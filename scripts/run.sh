@@ -6,6 +6,11 @@
 #   scripts/run.sh                 the client and the local service
 #   QEL_NO_SERVICE=1 scripts/run.sh  the client alone (its build's base addresses)
 #
+# The service's admin paths (/admin/requests, /admin/switch, /admin/reset) need
+# this run's admin token in the "X-Admin-Token" header; the service writes it
+# to an owner-only file whose path is printed below, for example:
+#   curl -H "X-Admin-Token: $(cat "$file")" http://127.0.0.1:18080/admin/requests
+#
 # Other service addresses are build settings:
 #   QEL_CMAKE_ARGS="-DQEL_API_BASE_1=https://api.example -DQEL_API_BASE_2=... -DQEL_API_BASE_3=..." scripts/run.sh
 set -euo pipefail
@@ -16,22 +21,30 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 
 service_pid=""
+service_dir=""
 cleanup() {
   if [ -n "$service_pid" ]; then
     kill "$service_pid" 2>/dev/null || true
     wait "$service_pid" 2>/dev/null || true
+  fi
+  if [ -n "$service_dir" ]; then
+    rm -rf "$service_dir"
   fi
 }
 trap cleanup EXIT
 
 if [ "${QEL_NO_SERVICE:-}" != "1" ]; then
   # The development build's third base address is plain HTTP on 127.0.0.1:18080.
-  "$BUILD_DIR/bin/qel-service" --port 18080 --world "$root/tools/service/world.json" &
+  service_dir="$(mktemp -d -t qel-service.XXXXXX)"
+  token_file="$service_dir/admin-token"
+  "$BUILD_DIR/bin/qel-service" --port 18080 --world "$root/tools/service/world.json" \
+    --admin-token-file "$token_file" >"$service_dir/output" &
   service_pid=$!
   for _ in $(seq 1 50); do
-    (exec 3<>/dev/tcp/127.0.0.1/18080) 2>/dev/null && break
+    (exec 3<>/dev/tcp/127.0.0.1/18080) 2>/dev/null && [ -s "$token_file" ] && break
     sleep 0.1
   done
+  echo "run: local service on http://127.0.0.1:18080; its admin token is in $token_file" >&2
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -162,15 +162,16 @@ private slots:
 
     void adminPaths()
     {
-        const Answer set = send(QStringLiteral("/admin/switch"), {}, "POST", QByteArray(R"({"path":"/api/vip_types","business_code":40043,"times":1})"));
+        const QList<QPair<QByteArray, QByteArray>> admin{{service::OperatorService::kAdminTokenHeader, m_service->adminToken()}};
+        const Answer set = send(QStringLiteral("/admin/switch"), admin, "POST", QByteArray(R"({"path":"/api/vip_types","business_code":40043,"times":1})"));
         QCOMPARE(set.status, 200);
         QCOMPARE(send(QStringLiteral("/api/vip_types"), good()).body.value("errCode", -1), 40043);
         QCOMPARE(send(QStringLiteral("/api/vip_types"), good()).body.value("errCode", -1), 0);
-        const Answer log = send(QStringLiteral("/admin/requests"), {});
+        const Answer log = send(QStringLiteral("/admin/requests"), admin);
         QCOMPARE(log.body.size(), size_t(4));
         QCOMPARE(log.body[1].value("path", std::string()), std::string("/api/vip_types"));
         QCOMPARE(log.body[1]["headers"].value("x-app-ts", std::string()), std::string("17"));
-        send(QStringLiteral("/admin/reset"), {});
+        send(QStringLiteral("/admin/reset"), admin);
         QVERIFY(m_service->requests().isEmpty());
     }
 };

@@ -40,7 +40,7 @@ void ServiceWorld::installAccountHandlers()
             return fail(1002, QStringLiteral("wrong password"));
         if (text(body, "new_pwd") != text(body, "new_pwd_again"))
             return fail(1003, QStringLiteral("passwords differ"));
-        (*a)["pwd"] = body["new_pwd"];
+        (*a)["pwd"] = body.value("new_pwd", Json());
         return ok(Json::object());
     };
     m_handlers[QStringLiteral("/api/send_code")] = [](const ServiceRequest&, const Json&, const QString&) { return ok(Json::object()); };

@@ -1,15 +1,54 @@
 // qel-service: the local operator service on loopback.
-//   qel-service [--port N] [--https] [--world file.json] [--encrypt]
+//   qel-service [--port N] [--https] [--world file.json] [--encrypt] [--admin-token-file file]
 // With --https a self-signed certificate for 127.0.0.1/localhost is made in a
 // temporary folder; its path is printed so a client can trust it.
+// The admin paths need this run's random admin token: it is printed at start
+// and written to an owner-only file (by default qel-service-<port>.admin-token
+// in the temporary folder), removed again when the service stops.
 
 #include "service/operator_service.h"
 #include "service/test_certificate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// Writes the token to a new owner-only file beside `path` and moves it into
+// place, so the file never exists with other permissions or half written.
+bool writeTokenFile(const QString& path, const QByteArray& token)
+{
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());  // mode 0600
+    if (fd < 0)
+        return false;
+    const QByteArray line = token + '\n';
+    const bool written = ::write(fd, line.constData(), size_t(line.size())) == ssize_t(line.size());
+    if (::close(fd) != 0 || !written || ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,6 +59,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("https"), QStringLiteral("Serve HTTPS with a generated certificate.")});
     parser.addOption({QStringLiteral("world"), QStringLiteral("World file (JSON)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("encrypt"), QStringLiteral("Encipher the \"data\" of answers.")});
+    parser.addOption({QStringLiteral("admin-token-file"), QStringLiteral("Where to write the admin token (owner-only)."),
+                      QStringLiteral("file")});
     parser.process(app);
 
     qel::service::OperatorService service;
@@ -47,9 +88,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qel-service: cannot listen on 127.0.0.1:%u\n", unsigned(port));
         return 1;
     }
+    const QString tokenFile = parser.isSet(QStringLiteral("admin-token-file"))
+                                  ? parser.value(QStringLiteral("admin-token-file"))
+                                  : QDir::temp().filePath(QStringLiteral("qel-service-%1.admin-token").arg(service.port()));
+    if (!writeTokenFile(tokenFile, service.adminToken())) {
+        std::fprintf(stderr, "qel-service: cannot write the admin token file %s\n", qPrintable(tokenFile));
+        return 1;
+    }
+
+    // SIGTERM and SIGINT end the event loop, so the token file is removed.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
+    }
+
     std::printf("qel-service listening on %s\n", qPrintable(service.baseUrl()));
     if (cert.isValid())
         std::printf("certificate: %s\n", qPrintable(cert.certificateFile));
+    std::printf("admin token: %s\n", service.adminToken().constData());
+    std::printf("admin token file: %s\n", qPrintable(tokenFile));
     std::fflush(stdout);
-    return app.exec();
+    const int code = app.exec();
+    QFile::remove(tokenFile);
+    return code;
 }

@@ -1,13 +1,17 @@
 #include "service/operator_service.h"
 
 #include "core/api/build_settings.h"
+#include "vpn_core/core/http_client/json_limits.h"
 
 #include <QCryptographicHash>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <limits>
 
 #include <openssl/evp.h>
 
@@ -29,6 +33,8 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 413: return "Content Too Large";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
@@ -63,12 +69,69 @@ void writeReply(QTcpSocket* socket, const ServiceReply& reply)
 // Bytes of one connection until a whole request has arrived.
 struct Pending {
     QByteArray buffer;
+    qsizetype headEnd = -1;
+    qsizetype contentLength = 0;
+    ServiceRequest request;
     bool done = false;
 };
 
+ServiceReply refusal(int status, const char* why)
+{
+    return jsonReply(status, QByteArray::fromStdString(Json{{"error", why}}.dump()));
+}
+
+// Reads an optional member of one kind into `out`; false when it holds
+// another kind (or an integer out of range).
+bool readMember(const Json& j, const char* key, std::optional<qint64>& out, qint64 min, qint64 max)
+{
+    const auto it = j.find(key);
+    if (it == j.end())
+        return true;
+    if (!it->is_number_integer())
+        return false;
+    const qint64 v = it->is_number_unsigned() ? (it->get<quint64>() > quint64(max) ? max + 1 : qint64(it->get<quint64>()))
+                                              : it->get<qint64>();
+    if (v < min || v > max)
+        return false;
+    out = v;
+    return true;
+}
+
+bool readMember(const Json& j, const char* key, std::optional<std::string>& out)
+{
+    const auto it = j.find(key);
+    if (it == j.end())
+        return true;
+    if (!it->is_string())
+        return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+bool readMember(const Json& j, const char* key, std::optional<bool>& out)
+{
+    const auto it = j.find(key);
+    if (it == j.end())
+        return true;
+    if (!it->is_boolean())
+        return false;
+    out = it->get<bool>();
+    return true;
+}
+
+bool isSecretField(const std::string& name)
+{
+    return name == "pwd" || name == "old_pwd" || name == "new_pwd" || name == "new_pwd_again" || name == "code";
+}
+
 }  // namespace
 
-OperatorService::OperatorService(QObject* parent) : QTcpServer(parent) {}
+OperatorService::OperatorService(QObject* parent) : QTcpServer(parent)
+{
+    QByteArray raw(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), 8);
+    m_adminToken = raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
 OperatorService::~OperatorService() = default;
 
 bool OperatorService::start(quint16 port, const QSslCertificate& certificate, const QSslKey& key)
@@ -156,46 +219,72 @@ void OperatorService::serve(QTcpSocket* socket)
     auto pending = std::make_shared<Pending>();
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, pending] {
-        if (pending->done)
+        if (pending->done) {
+            // Anything after the one request of this connection is dropped,
+            // not buffered.
+            socket->readAll();
             return;
-        pending->buffer += socket->readAll();
-        const qsizetype headEnd = pending->buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return;
-        const QList<QByteArray> lines = pending->buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        ServiceRequest request;
-        request.method = requestLine.value(0);
-        QByteArray target = requestLine.value(1);
-        qsizetype contentLength = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0)
-                continue;
-            const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.append({name, value});
-            if (name.compare("content-length", Qt::CaseInsensitive) == 0)
-                contentLength = value.toLongLong();
         }
-        if (pending->buffer.size() < headEnd + 4 + contentLength)
+        auto refuse = [&](int status, const char* why) {
+            pending->done = true;
+            pending->buffer.clear();
+            socket->readAll();
+            writeReply(socket, refusal(status, why));
+        };
+        // Only the new bytes (and the three before them) can complete the head.
+        const qsizetype scanFrom = std::max<qsizetype>(0, pending->buffer.size() - 3);
+        pending->buffer += socket->readAll();
+        if (pending->headEnd < 0) {
+            pending->headEnd = pending->buffer.indexOf("\r\n\r\n", scanFrom);
+            if (pending->headEnd < 0) {
+                if (pending->buffer.size() > kMaxHeadBytes)
+                    refuse(431, "request head too large");
+                return;
+            }
+            if (pending->headEnd > kMaxHeadBytes)
+                return refuse(431, "request head too large");
+            const QList<QByteArray> lines = pending->buffer.left(pending->headEnd).split('\n');
+            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+            ServiceRequest& request = pending->request;
+            request.method = requestLine.value(0);
+            QByteArray target = requestLine.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines[i].trimmed();
+                const qsizetype colon = line.indexOf(':');
+                if (colon <= 0)
+                    continue;
+                const QByteArray name = line.left(colon).trimmed();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                request.headers.append({name, value});
+                if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
+                    bool ok = false;
+                    pending->contentLength = value.toLongLong(&ok);
+                    if (!ok || pending->contentLength < 0)
+                        return refuse(400, "bad content length");
+                    if (pending->contentLength > kMaxBodyBytes)
+                        return refuse(413, "request body too large");
+                }
+            }
+            if (target.startsWith("http://") || target.startsWith("https://")) {
+                request.viaAbsoluteTarget = true;
+                const QUrl u = QUrl::fromEncoded(target);
+                target = u.path(QUrl::FullyEncoded).toUtf8() + (u.hasQuery() ? "?" + u.query(QUrl::FullyEncoded).toUtf8() : QByteArray());
+            }
+            const qsizetype q = target.indexOf('?');
+            request.path = QString::fromUtf8(q < 0 ? target : target.left(q));
+            if (q >= 0) {
+                const QUrlQuery query(QString::fromUtf8(target.mid(q + 1)));
+                for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
+                    request.query.append({k, v});
+            }
+            request.secure = isHttps();
+        }
+        if (pending->buffer.size() < pending->headEnd + 4 + pending->contentLength)
             return;
         pending->done = true;
-        request.body = pending->buffer.mid(headEnd + 4, contentLength);
-        if (target.startsWith("http://") || target.startsWith("https://")) {
-            request.viaAbsoluteTarget = true;
-            const QUrl u = QUrl::fromEncoded(target);
-            target = u.path(QUrl::FullyEncoded).toUtf8() + (u.hasQuery() ? "?" + u.query(QUrl::FullyEncoded).toUtf8() : QByteArray());
-        }
-        const qsizetype q = target.indexOf('?');
-        request.path = QString::fromUtf8(q < 0 ? target : target.left(q));
-        if (q >= 0) {
-            const QUrlQuery query(QString::fromUtf8(target.mid(q + 1)));
-            for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
-                request.query.append({k, v});
-        }
-        request.secure = isHttps();
+        ServiceRequest request = std::move(pending->request);
+        request.body = pending->buffer.mid(pending->headEnd + 4, pending->contentLength);
+        pending->buffer.clear();
         dispatch(socket, std::move(request));
     });
 }
@@ -242,7 +331,14 @@ void OperatorService::dispatch(QTcpSocket* socket, ServiceRequest request)
             return writeReply(guard, jsonReply(sw->httpStatus, envelope(sw->httpErrCode.value_or(sw->httpStatus), sw->message, std::nullopt, false)));
         if (sw && sw->businessCode)
             return writeReply(guard, jsonReply(200, envelope(sw->businessCode, sw->message, std::nullopt, false)));
-        writeReply(guard, answer(request));
+        ServiceReply reply;
+        try {
+            reply = answer(request);
+        } catch (const std::exception&) {
+            // A request the world cannot handle fails alone; the service goes on.
+            reply = jsonReply(500, envelope(500, QStringLiteral("internal error"), std::nullopt, false));
+        }
+        writeReply(guard, reply);
     };
     if (sw && sw->delayMs > 0)
         QTimer::singleShot(sw->delayMs, this, respond);
@@ -250,20 +346,51 @@ void OperatorService::dispatch(QTcpSocket* socket, ServiceRequest request)
         respond();
 }
 
+Json OperatorService::maskedRequest(const ServiceRequest& r)
+{
+    Json headers = Json::object();
+    for (const auto& [k, v] : r.headers) {
+        const QByteArray name = k.toLower();
+        QByteArray value = v;
+        if (name == "authorization")
+            value = v.left(7).compare("Bearer ", Qt::CaseInsensitive) == 0 ? QByteArray("Bearer ***") : QByteArray("***");
+        else if (name == QByteArray(kAdminTokenHeader).toLower())
+            value = "***";
+        headers[name.toStdString()] = value.toStdString();
+    }
+    Json query = Json::object();
+    for (const auto& [k, v] : r.query)
+        query[k.toStdString()] = isSecretField(k.toStdString()) ? std::string("***") : v.toStdString();
+    std::string body = r.body.toStdString();
+    if (auto parsed = parseJsonBounded(r.body); parsed && parsed->is_object()) {
+        bool masked = false;
+        for (auto& [k, v] : parsed->items()) {
+            if (isSecretField(k)) {
+                v = "***";
+                masked = true;
+            }
+        }
+        if (masked)
+            body = parsed->dump();
+    }
+    return Json{{"method", r.method.toStdString()}, {"path", r.path.toStdString()}, {"query", query},
+                {"headers", headers}, {"body", body}};
+}
+
 std::optional<ServiceReply> OperatorService::admin(const ServiceRequest& request)
 {
+    const QByteArray given = request.header(kAdminTokenHeader);
+    // Compared in time that does not depend on where the texts differ.
+    unsigned char diff = given.size() == m_adminToken.size() ? 0 : 1;
+    for (qsizetype i = 0; i < m_adminToken.size(); ++i)
+        diff |= static_cast<unsigned char>((i < given.size() ? given[i] : 0) ^ m_adminToken[i]);
+    if (diff != 0)
+        return refusal(401, "admin token required");
+
     if (request.path == u"/admin/requests") {
         Json list = Json::array();
-        for (const auto& r : m_requests) {
-            Json headers = Json::object();
-            for (const auto& [k, v] : r.headers)
-                headers[k.toLower().toStdString()] = v.toStdString();
-            Json query = Json::object();
-            for (const auto& [k, v] : r.query)
-                query[k.toStdString()] = v.toStdString();
-            list.push_back(Json{{"method", r.method.toStdString()}, {"path", r.path.toStdString()}, {"query", query},
-                                {"headers", headers}, {"body", r.body.toStdString()}});
-        }
+        for (const auto& r : m_requests)
+            list.push_back(maskedRequest(r));
         return jsonReply(200, QByteArray::fromStdString(list.dump()));
     }
     if (request.path == u"/admin/reset") {
@@ -272,24 +399,48 @@ std::optional<ServiceReply> OperatorService::admin(const ServiceRequest& request
         return jsonReply(200, "{}");
     }
     if (request.path == u"/admin/switch") {
-        Json j;
-        try {
-            j = Json::parse(request.body.constBegin(), request.body.constEnd());
-        } catch (const nlohmann::json::exception&) {
-            return jsonReply(400, "{}");
-        }
+        const auto parsed = parseJsonBounded(request.body);
+        if (!parsed || !parsed->is_object())
+            return refusal(400, "the body must be a JSON object");
+        const Json& j = *parsed;
+        constexpr qint64 kIntMin = std::numeric_limits<int>::min();
+        constexpr qint64 kIntMax = std::numeric_limits<int>::max();
+        std::optional<qint64> businessCode, httpStatus, httpErrCode, delayMs, times;
+        std::optional<std::string> message, location, path;
+        std::optional<bool> drop;
+        const char* wrong = nullptr;
+        if (!readMember(j, "business_code", businessCode, kIntMin, kIntMax))
+            wrong = "\"business_code\" must be an integer";
+        else if (!readMember(j, "http_status", httpStatus, 0, 999))
+            wrong = "\"http_status\" must be an integer from 0 to 999";
+        else if (!readMember(j, "http_err_code", httpErrCode, kIntMin, kIntMax))
+            wrong = "\"http_err_code\" must be an integer";
+        else if (!readMember(j, "delay_ms", delayMs, 0, 24 * 3600 * 1000))
+            wrong = "\"delay_ms\" must be a non-negative integer";
+        else if (!readMember(j, "times", times, kIntMin, kIntMax))
+            wrong = "\"times\" must be an integer";
+        else if (!readMember(j, "msg", message))
+            wrong = "\"msg\" must be a text";
+        else if (!readMember(j, "location", location))
+            wrong = "\"location\" must be a text";
+        else if (!readMember(j, "path", path))
+            wrong = "\"path\" must be a text";
+        else if (!readMember(j, "drop", drop))
+            wrong = "\"drop\" must be true or false";
+        if (wrong)
+            return refusal(400, wrong);
         ServiceSwitch sw;
-        sw.businessCode = j.value("business_code", 0);
-        sw.message = QString::fromStdString(j.value("msg", std::string()));
-        sw.httpStatus = j.value("http_status", 0);
-        if (j.contains("http_err_code"))
-            sw.httpErrCode = j["http_err_code"].get<int>();
-        if (j.contains("location"))
-            sw.location = QString::fromStdString(j["location"].get<std::string>());
-        sw.delayMs = j.value("delay_ms", 0);
-        sw.drop = j.value("drop", false);
-        sw.times = j.value("times", -1);
-        setSwitch(QString::fromStdString(j.value("path", std::string())), sw);
+        sw.businessCode = int(businessCode.value_or(0));
+        sw.message = QString::fromStdString(message.value_or(std::string()));
+        sw.httpStatus = int(httpStatus.value_or(0));
+        if (httpErrCode)
+            sw.httpErrCode = int(*httpErrCode);
+        if (location)
+            sw.location = QString::fromStdString(*location);
+        sw.delayMs = delayMs.value_or(0);
+        sw.drop = drop.value_or(false);
+        sw.times = int(times.value_or(-1));
+        setSwitch(QString::fromStdString(path.value_or(std::string())), sw);
         return jsonReply(200, "{}");
     }
     return std::nullopt;

@@ -3,7 +3,8 @@
 // headers, the signature and the bearer token, answers from its world in the
 // service's envelope (optionally with enciphered "data"), obeys per-path
 // switches and records every request. Admin paths for out-of-process tests:
-// GET /admin/requests, POST /admin/switch, POST /admin/reset.
+// GET /admin/requests, POST /admin/switch, POST /admin/reset; each needs the
+// admin token of this run (random per service) in the "X-Admin-Token" header.
 
 #include "service/service_switch.h"
 #include "service/service_world.h"
@@ -15,6 +16,10 @@
 #include <QTcpServer>
 
 namespace qel::service {
+
+// Limits of one request: a head or body beyond them is refused (431, 413).
+inline constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+inline constexpr qsizetype kMaxBodyBytes = 8 * 1024 * 1024;
 
 struct ServiceReply {
     int status = 200;
@@ -40,6 +45,12 @@ public:
     void setSwitch(const QString& path, const ServiceSwitch& sw) { m_switches[path] = sw; }
     void clearSwitches() { m_switches.clear(); }
 
+    // The admin paths' token: 43 random base64url characters, new per service.
+    const QByteArray& adminToken() const { return m_adminToken; }
+    static constexpr const char* kAdminTokenHeader = "X-Admin-Token";
+
+    // Every request as it arrived (in-process tests check what the client
+    // sent). What leaves the process through /admin/requests is masked.
     const QList<ServiceRequest>& requests() const { return m_requests; }
     int requestCount(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
@@ -48,6 +59,9 @@ public:
     static QByteArray envelope(int errCode, const QString& msg, const std::optional<Json>& data, bool encrypt);
     static QByteArray encryptText(const QByteArray& plain);
     static QString expectedSignature(const QString& deviceId, const QString& timestamp);
+    // A request as /admin/requests shows it: bearer tokens, the admin token
+    // and the sign-in secrets of bodies and queries replaced by "***".
+    static Json maskedRequest(const ServiceRequest& request);
 
 signals:
     void requestReceived(const qel::service::ServiceRequest& request);
@@ -68,6 +82,7 @@ private:
     bool m_encrypt = false;
     std::map<QString, ServiceSwitch> m_switches;
     QList<ServiceRequest> m_requests;
+    QByteArray m_adminToken;
 };
 
 }  // namespace qel::service
