@@ -1,5 +1,7 @@
 #include "helper_files.h"
 
+#include "qel_helper_token.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -54,9 +56,12 @@ void HelperLog::write(const std::string& line) const
     [[maybe_unused]] const ssize_t n = ::write(m_fd, text.data(), text.size());
 }
 
-std::optional<std::string> readTokenFile(const std::string& path, std::string& error)
+std::optional<std::string> readTokenFile(const std::string& path, const std::string& workingDirectory, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO planted in place of the file would hold the
+    // helper in open() until someone writes to it; nothing but a regular
+    // file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open the token file";
         return std::nullopt;
@@ -67,32 +72,42 @@ std::optional<std::string> readTokenFile(const std::string& path, std::string& e
         error = "the token file is not a regular file";
         return std::nullopt;
     }
+    // Ours, or the user's whose folder we serve (the client writes it before
+    // the helper is started with administrator rights); nobody else's.
+    struct stat folder {};
+    const bool folderOwner = ::stat(workingDirectory.c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
+    if (st.st_uid != ::geteuid() && !folderOwner) {
+        ::close(fd);
+        error = "the token file belongs to another user";
+        return std::nullopt;
+    }
     if (st.st_mode & 077) {
         ::close(fd);
         error = "the token file is readable or writable by others";
         return std::nullopt;
     }
-    char buf[128];
-    ssize_t n;
-    do {
-        n = ::read(fd, buf, sizeof buf);
-    } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    if (n < 0) {
-        error = "cannot read the token file";
-        return std::nullopt;
+    std::string content;
+    char buf[kQelHelperTokenFileMax + 1];
+    while (content.size() <= kQelHelperTokenFileMax) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            error = "cannot read the token file";
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        content.append(buf, size_t(n));
     }
-    std::string token(buf, size_t(n));
-    while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' ' || token.back() == '\t'))
-        token.pop_back();
-    bool valid = token.size() == 43;
-    for (char c : token)
-        valid = valid && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_');
-    if (!valid) {
+    ::close(fd);
+    const auto token = qelHelperTokenOfFile(content);
+    if (!token) {
         error = "the token file does not hold a valid token";
         return std::nullopt;
     }
-    return token;
+    return std::string(*token);
 }
 
 bool constantTimeEquals(const std::string& a, const std::string& b)

@@ -28,9 +28,11 @@ private:
     int m_fd = -1;
 };
 
-// The token of an owner-only file: 43 characters of base64url, then at most
-// white space. Answers nothing and sets `error` otherwise (never quoting it).
-std::optional<std::string> readTokenFile(const std::string& path, std::string& error);
+// The token of an owner-only regular file that belongs to us or to the owner
+// of the working folder, by the rule the client follows too
+// (qel_helper_token.h). Answers nothing and sets `error` otherwise (never
+// quoting the file).
+std::optional<std::string> readTokenFile(const std::string& path, const std::string& workingDirectory, std::string& error);
 
 bool constantTimeEquals(const std::string& a, const std::string& b);
 

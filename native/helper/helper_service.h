@@ -9,6 +9,8 @@ namespace qelcli {
 struct ServiceOptions {
     std::string workingDirectory;
     std::string token;
+    // How long a client may take to send its whole request line.
+    int requestLineMs = 2000;
     // Test switches: start listening this late, or never.
     int lateMs = 0;
     bool neverListen = false;

@@ -117,7 +117,7 @@ int install(const std::string& folder, const std::string& tokenFile)
     }
 #endif
     std::string error;
-    auto token = readTokenFile(tokenFile, error);
+    auto token = readTokenFile(tokenFile, folder, error);
     if (!token)
         return fail(error, 2);
     if (const auto pid = runningService(folder)) {
@@ -131,6 +131,8 @@ int install(const std::string& folder, const std::string& tokenFile)
     if (const char* late = std::getenv("QELCLI_TEST_LATE_MS"))
         options.lateMs = std::atoi(late);
     options.neverListen = switchSet("QELCLI_TEST_NEVER_LISTEN");
+    if (const char* line = std::getenv("QELCLI_TEST_LINE_MS"); line && std::atoi(line) > 0)
+        options.requestLineMs = std::atoi(line);
 #endif
     HelperLog().write("installing the service for " + folder);
     return startService(std::move(options));

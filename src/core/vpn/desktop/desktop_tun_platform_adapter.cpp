@@ -7,6 +7,7 @@
 #include "core/vpn/desktop/macos_helper_inspection.h"
 #include "core/vpn/desktop/macos_tun_port_owner.h"
 #include "core/vpn/desktop/windows_tun_port_owner.h"
+#include "qel_helper_token.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
@@ -52,19 +53,26 @@ QString describe(const std::exception& e)
     return QString::fromLocal8Bit(e.what());
 }
 
-// Reads a whole small file without following a symbolic link; nothing when it
-// does not exist.
-std::optional<QByteArray> readNoFollow(const QString& path)
+// The token file's content, read without following a symbolic link and
+// without blocking: nothing when it does not exist, or when something other
+// than a regular file of ours stands there (a FIFO would block the read; the
+// helper refuses another user's file), so the caller writes a fresh one.
+std::optional<QByteArray> readOwnTokenFile(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
         throw QelError(errnoText(QString::fromUtf8("cannot read the token file")));
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QByteArray data;
     char buf[512];
-    while (true) {
+    while (data.size() <= qsizetype(kQelHelperTokenFileMax)) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
@@ -75,8 +83,6 @@ std::optional<QByteArray> readNoFollow(const QString& path)
         if (n == 0)
             break;
         data.append(buf, n);
-        if (data.size() > 4096)
-            break;  // a token is 43 characters; the rest does not matter
     }
     ::close(fd);
     return data;
@@ -264,8 +270,11 @@ QCoro::Task<std::optional<QString>> DesktopTunPlatformAdapter::ensureAuthToken()
     const QString path = joinDesktopTunPath(workingDirectory);
     try {
         makeWorkingDirectory();
-        const QByteArray current = readNoFollow(path).value_or(QByteArray()).trimmed();
-        if (current.size() < 32)
+        // Kept across runs only when the helper will take it; anything else
+        // (too short, too long, other characters) would be refused there on
+        // every install.
+        const QByteArray current = readOwnTokenFile(path).value_or(QByteArray());
+        if (!qelHelperTokenOfFile(std::string_view(current.constData(), size_t(current.size()))))
             writeTokenFile(path, makeDesktopTunToken());
         if (platform == DesktopTunPlatform::macos) {
             const QStringList args{QString::fromUtf8("600"), path};
