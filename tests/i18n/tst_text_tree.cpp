@@ -1,5 +1,6 @@
-// The typed tree: lazily made sections kept per root, member kinds, and the
-// languages that have no table yet answering from English.
+// The typed tree: lazily made sections kept per root, each language's own
+// section classes, member kinds, the build options that change nothing, and
+// the languages that have no table yet answering from English.
 
 #include "core/localization/locale_settings.h"
 #include "gen/translations.h"
@@ -14,6 +15,22 @@ class TextTreeTest : public QObject {
  private:
   static const Translations& tree(AppLocale l) { return LocaleSettings::instance().translationsOf(l); }
 
+  // Read through the English base types, as screens do: every section on
+  // the way is of the language's own class, and the language's typed
+  // accessors hand out the same objects.
+  template <class Root, class Help, class QuickTips, class Tray, class SmartMode>
+  static void checkLanguageClasses(AppLocale l) {
+    const Translations& t = tree(l);
+    const Root* typed = dynamic_cast<const Root*>(&t);
+    QVERIFY(typed);
+    QVERIFY(dynamic_cast<const Help*>(&t.help()));
+    QVERIFY(dynamic_cast<const QuickTips*>(&t.help().quickTips()));
+    QVERIFY(dynamic_cast<const Tray*>(&t.desktop().tray()));
+    QVERIFY(dynamic_cast<const SmartMode*>(&t.dialogs().vipRequired().benefits().smartMode()));
+    QCOMPARE(static_cast<const StringsHelpQuickTipsEn*>(&typed->help().quickTips()), &t.help().quickTips());
+    QCOMPARE(static_cast<const StringsDesktopTrayEn*>(&typed->desktop().tray()), &t.desktop().tray());
+  }
+
  private slots:
   void sectionsAreMadeOnceAndKeptPerRoot() {
     const Translations& en = tree(AppLocale::en);
@@ -23,6 +40,54 @@ class TextTreeTest : public QObject {
     QCOMPARE(&en.dialogs().vipRequired().benefits(), &en.dialogs().vipRequired().benefits());
     QVERIFY(&de.help() != &en.help());
     QCOMPARE(&translations(AppLocale::de), &de);
+  }
+
+  void everySectionIsOfTheLanguagesClass() {
+#define QEL_LANGUAGE_CLASSES(member, L)                                                                           \
+  checkLanguageClasses<Strings##L, StringsHelp##L, StringsHelpQuickTips##L, StringsDesktopTray##L,                \
+                       StringsDialogsVipRequiredBenefitsSmartMode##L>(AppLocale::member);                          \
+  if (QTest::currentTestFailed()) return;
+    QEL_LANGUAGE_CLASSES(de, De)
+    QEL_LANGUAGE_CLASSES(es, Es)
+    QEL_LANGUAGE_CLASSES(fr, Fr)
+    QEL_LANGUAGE_CLASSES(ja, Ja)
+    QEL_LANGUAGE_CLASSES(ko, Ko)
+    QEL_LANGUAGE_CLASSES(zh, Zh)
+    QEL_LANGUAGE_CLASSES(zhTw, ZhTw)
+#undef QEL_LANGUAGE_CLASSES
+    const Translations& en = tree(AppLocale::en);
+    QCOMPARE(typeid(en.help().quickTips()), typeid(StringsHelpQuickTipsEn));
+  }
+
+  void buildOptionsChangeNothing_data() {
+    QTest::addColumn<int>("locale");
+    for (AppLocale l : kAppLocales) QTest::newRow(qPrintable(storedName(l))) << int(l);
+  }
+
+  void buildOptionsChangeNothing() {
+    QFETCH(int, locale);
+    TranslationBuildOptions options;
+    options.overrides.insert(QStringLiteral("errors.network"), QStringLiteral("overridden"));
+    options.overrides.insert(QStringLiteral("realData.daysLeft"), QStringLiteral("overridden"));
+    options.cardinalResolver = [](double) { return QStringLiteral("few"); };
+    options.ordinalResolver = [](double) { return QStringLiteral("two"); };
+    const std::unique_ptr<Translations> built = translationBuilder(AppLocale(locale))(options);
+    const Translations& runtime = tree(AppLocale(locale));
+    QVERIFY(built.get() != &runtime);
+    QCOMPARE(built->locale(), AppLocale(locale));
+    const TextCatalog& c = textCatalog();
+    for (int i = 0; i < c.keyCount; ++i) {
+      const QString key = QString::fromLatin1(c.keys[i].key);
+      const TextEntry a = (*built)[key];
+      const TextEntry b = runtime[key];
+      QVariantMap args;
+      for (const QString& name : a.parameterNames()) {
+        args.insert(name, a.parameterKind(name) == ParamKind::Integer ? QVariant(1) : QVariant(name));
+      }
+      QCOMPARE(a.isParameterised() ? a.call(args).value() : a.text(), b.isParameterised() ? b.call(args).value() : b.text());
+    }
+    QCOMPARE(built->errors().network(), runtime.errors().network());
+    QCOMPARE(built->realData().daysLeft(1), runtime.realData().daysLeft(1));
   }
 
   void rootsKnowTheirLanguage() {

@@ -25,7 +25,7 @@ const std::set<std::string> kReserved = {
     "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
     "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
     "signals", "slots", "emit", "foreach", "forever", "locale", "ownRecord", "baseRecord", "textAt", "formatAt",
-    "listAt"};
+    "listAt", "root", "build"};
 
 std::string ident(const std::string& name) { return kReserved.count(name) ? name + "_" : name; }
 
@@ -35,12 +35,23 @@ std::string capitalised(const std::string& s) {
   return out;
 }
 
-std::string className(const Section& s) {
+// "Strings", the section path with each segment capitalised, the language
+// suffix: desktop.tray in German is StringsDesktopTrayDe.
+std::string className(const Section& s, const std::string& suffix = "En") {
   std::string out = "Strings";
   std::string seg;
   std::stringstream in(s.path);
   while (std::getline(in, seg, '.')) out += capitalised(seg);
-  return out + "En";
+  return out + suffix;
+}
+
+std::string suffixOf(const LanguageInfo& l) { return capitalised(l.stored); }
+
+bool hasSubSections(const Section& s) {
+  for (const Member& m : s.members) {
+    if (m.kind == MemberKind::Section) return true;
+  }
+  return false;
 }
 
 // A C++ UTF-16 literal in plain ASCII: non-ASCII characters as universal
@@ -122,9 +133,36 @@ void declareMembers(std::ostringstream& h, const Catalog& c, const Section& s, c
         h << indent << "QStringList " << ident(m.name) << "() const;\n";
         break;
       case MemberKind::Section:
-        h << indent << "const " << className(*m.section) << "& " << ident(m.name) << "() const;\n";
+        h << indent << "virtual const " << className(*m.section) << "& " << ident(m.name) << "() const;\n";
         break;
     }
+  }
+}
+
+// A language's sections replace the sub-section accessors of the English
+// ones, so that every section read from a language's tree is of that
+// language's class, and keep their sub-sections in fields of their own.
+void declareOverrides(std::ostringstream& h, const Section& s, const std::string& suffix) {
+  for (const Member& m : s.members) {
+    if (m.kind != MemberKind::Section) continue;
+    h << "  const " << className(*m.section, suffix) << "& " << ident(m.name) << "() const override;\n";
+  }
+  bool first = true;
+  for (const Member& m : s.members) {
+    if (m.kind != MemberKind::Section) continue;
+    if (first) h << "\n private:\n";
+    first = false;
+    h << "  mutable std::unique_ptr<" << className(*m.section, suffix) << "> m_" << m.name << ";\n";
+  }
+}
+
+void defineOverrides(std::ostringstream& o, const Section& s, const std::string& cls, const std::string& suffix,
+                     const std::string& rootExpr) {
+  for (const Member& m : s.members) {
+    if (m.kind != MemberKind::Section) continue;
+    const std::string sub = className(*m.section, suffix);
+    o << "const " << sub << "& " << cls << "::" << ident(m.name) << "() const {\n  if (!m_" << m.name << ") m_"
+      << m.name << " = std::make_unique<" << sub << ">(" << rootExpr << ");\n  return *m_" << m.name << ";\n}\n";
   }
 }
 
@@ -169,11 +207,12 @@ std::string writeHeader(const Catalog& c) {
   postOrder(c.root, [&](const Section& s) {
     if (s.path.empty()) return;
     const std::string cls = className(s);
-    h << "// Texts under \"" << s.path << "\".\nclass " << cls << " {\n public:\n  explicit " << cls
-      << "(const TranslationRoot& root);\n  ~" << cls << "();\n  " << cls << "(const " << cls
-      << "&) = delete;\n  " << cls << "& operator=(const " << cls << "&) = delete;\n\n";
+    h << "// Texts under \"" << s.path << "\"; the base of every language's class of the section.\nclass " << cls
+      << " {\n public:\n  explicit " << cls << "(const TranslationRoot& root);\n  virtual ~" << cls << "();\n  "
+      << cls << "(const " << cls << "&) = delete;\n  " << cls << "& operator=(const " << cls << "&) = delete;\n\n";
     declareMembers(h, c, s, "  ");
-    h << "\n private:\n  const TranslationRoot* m_root;\n";
+    h << "\n protected:\n  const TranslationRoot& root() const { return *m_root; }\n\n private:\n"
+         "  const TranslationRoot* m_root;\n";
     for (const Member& m : s.members) {
       if (m.kind == MemberKind::Section) {
         h << "  mutable std::unique_ptr<" << className(*m.section) << "> m_" << m.name << ";\n";
@@ -183,7 +222,10 @@ std::string writeHeader(const Catalog& c) {
   });
   h << "// The English root and the base of every language root. Sections are made\n"
        "// on their first read and kept for the life of the root.\n"
-       "class Translations : public TranslationRoot {\n public:\n  Translations();\n  ~Translations() override;\n\n";
+       "class Translations : public TranslationRoot {\n public:\n"
+       "  // The options are accepted and change nothing (see TranslationBuildOptions).\n"
+       "  explicit Translations(const TranslationBuildOptions& options = {});\n  ~Translations() override;\n"
+       "  static std::unique_ptr<Translations> build(const TranslationBuildOptions& options = {});\n\n";
   declareMembers(h, c, c.root, "  ");
   h << "\n protected:\n  Translations(AppLocale locale, const LanguageTable* own);\n\n private:\n";
   for (const Member& m : c.root.members) {
@@ -191,10 +233,25 @@ std::string writeHeader(const Catalog& c) {
   }
   h << "};\n\n";
   for (size_t i = 1; i < std::size(kLanguages); ++i) {
-    h << "class " << kLanguages[i].rootClass << " final : public Translations {\n public:\n  "
-      << kLanguages[i].rootClass << "();\n};\n\n";
+    const LanguageInfo& l = kLanguages[i];
+    const std::string suffix = suffixOf(l);
+    h << "// " << l.stored << ": the language's root and one class per section.\nclass " << l.rootClass << ";\n\n";
+    postOrder(c.root, [&](const Section& s) {
+      if (s.path.empty()) return;
+      const std::string cls = className(s, suffix);
+      h << "class " << cls << " final : public " << className(s) << " {\n public:\n  explicit " << cls << "(const "
+        << l.rootClass << "& root);\n  ~" << cls << "() override;\n";
+      if (hasSubSections(s)) h << "\n";
+      declareOverrides(h, s, suffix);
+      h << "};\n\n";
+    });
+    h << "class " << l.rootClass << " final : public Translations {\n public:\n  explicit " << l.rootClass
+      << "(const TranslationBuildOptions& options = {});\n  ~" << l.rootClass << "() override;\n"
+      << "  static std::unique_ptr<Translations> build(const TranslationBuildOptions& options = {});\n\n";
+    declareOverrides(h, c.root, suffix);
+    h << "};\n\n";
   }
-  h << "// Builds the root of a language.\nstd::unique_ptr<Translations> buildTranslations(AppLocale locale);\n\n"
+  h << "// The builder each language carries.\nTranslationBuilder translationBuilder(AppLocale locale);\n\n"
     << "}  // namespace qel\n";
   return h.str();
 }
@@ -293,21 +350,43 @@ std::string writeSource(const Catalog& c) {
   });
 
   // Roots.
-  o << "Translations::Translations() : Translations(AppLocale::en, textCatalog().tables[0]) {}\n"
+  o << "Translations::Translations(const TranslationBuildOptions&)\n"
+       "    : Translations(AppLocale::en, textCatalog().tables[0]) {}\n"
        "Translations::Translations(AppLocale locale, const LanguageTable* own) : TranslationRoot(locale, own) {}\n"
-       "Translations::~Translations() = default;\n";
+       "Translations::~Translations() = default;\n"
+       "std::unique_ptr<Translations> Translations::build(const TranslationBuildOptions& options) {\n"
+       "  return std::make_unique<Translations>(options);\n}\n";
   defineMembers(o, c, c.root, "Translations", "");
   o << "\n";
+
+  // The languages' classes.
   for (size_t l = 1; l < std::size(kLanguages); ++l) {
-    o << kLanguages[l].rootClass << "::" << kLanguages[l].rootClass << "() : Translations(AppLocale::"
-      << kLanguages[l].stored << ", textCatalog().tables[" << l << "]) {}\n";
+    const LanguageInfo& lang = kLanguages[l];
+    const std::string suffix = suffixOf(lang);
+    const std::string root = lang.rootClass;
+    o << "// " << lang.stored << "\n";
+    preOrder(c.root, [&](const Section& s) {
+      if (s.path.empty()) return;
+      const std::string cls = className(s, suffix);
+      o << cls << "::" << cls << "(const " << root << "& root) : " << className(s) << "(root) {}\n"
+        << cls << "::~" << cls << "() = default;\n";
+      defineOverrides(o, s, cls, suffix, "static_cast<const " + root + "&>(this->root())");
+    });
+    o << root << "::" << root << "(const TranslationBuildOptions&)\n    : Translations(AppLocale::" << lang.stored
+      << ", textCatalog().tables[" << l << "]) {}\n"
+      << root << "::~" << root << "() = default;\n"
+      << "std::unique_ptr<Translations> " << root << "::build(const TranslationBuildOptions& options) {\n"
+      << "  return std::make_unique<" << root << ">(options);\n}\n";
+    defineOverrides(o, c.root, root, suffix, "*this");
+    o << "\n";
   }
-  o << "\nstd::unique_ptr<Translations> buildTranslations(AppLocale locale) {\n  switch (locale) {\n";
+
+  o << "TranslationBuilder translationBuilder(AppLocale locale) {\n  switch (locale) {\n";
   for (size_t l = 0; l < std::size(kLanguages); ++l) {
-    o << "    case AppLocale::" << kLanguages[l].stored << ":\n      return std::make_unique<"
-      << kLanguages[l].rootClass << ">();\n";
+    o << "    case AppLocale::" << kLanguages[l].stored << ":\n      return &" << kLanguages[l].rootClass
+      << "::build;\n";
   }
-  o << "  }\n  return std::make_unique<Translations>();\n}\n\n}  // namespace qel\n";
+  o << "  }\n  return &Translations::build;\n}\n\n}  // namespace qel\n";
   return o.str();
 }
 

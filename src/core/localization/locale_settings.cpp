@@ -16,7 +16,8 @@ LocaleSettings& LocaleSettings::instance() {
 
 LocaleSettings::LocaleSettings() {
   qRegisterMetaType<qel::AppLocale>("qel::AppLocale");
-  for (AppLocale l : kAppLocales) m_trees[static_cast<int>(l)] = buildTranslations(l);
+  // Each language's builder, once, with no arguments, in list order.
+  for (AppLocale l : kAppLocales) m_trees[static_cast<int>(l)] = translationBuilder(l)({});
   m_preferredLocales = [] { return QLocale::system().uiLanguages(); };
   if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
 }

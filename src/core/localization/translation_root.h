@@ -3,10 +3,28 @@
 #include "core/localization/text_entry.h"
 
 #include <QStringList>
+#include <QVariantMap>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace qel {
+
+class Translations;
+
+// What a language root may be built with: texts to override by dotted key
+// and plural rules (number to category, "one", "other", ...). Every text of
+// the tables is plural-free and final, so a root accepts them and keeps
+// none; the result is the same as a root built without them.
+struct TranslationBuildOptions {
+  QVariantMap overrides;
+  std::function<QString(double)> cardinalResolver;
+  std::function<QString(double)> ordinalResolver;
+};
+
+// The builder a language carries (the root class's `build`).
+using TranslationBuilder = std::unique_ptr<Translations> (*)(const TranslationBuildOptions&);
 
 // The lookup record of a root: its one slot holds the language's table.
 struct TextLookupRecord {
