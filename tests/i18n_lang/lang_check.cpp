@@ -315,6 +315,114 @@ QStringList deleteWordFaults(AppLocale locale) {
   return keysFailing(locale, keys, wordRe(QStringLiteral("(?<![\\p{L}\\p{N}])DELETE(?![\\p{L}\\p{N}])")), true);
 }
 
+QStringList endingFaults(AppLocale locale, const QStringList& exceptKeys) {
+  auto ending = [](const QString& text) -> QString {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    const QChar last = t.back();
+    return QStringLiteral(".!?:;…").contains(last) ? QString(last) : QString();
+  };
+  QStringList faults;
+  for (const Shown& s : shownTexts(locale)) {
+    if (exceptKeys.contains(s.key)) continue;
+    const QString want = ending(shown(AppLocale::en, s.key));
+    const QString got = ending(s.text);
+    if (want != got) faults.append(QStringLiteral("%1: ends with \"%2\", English with \"%3\"").arg(s.key, got, want));
+  }
+  return faults;
+}
+
+QStringList treeFaults(AppLocale locale) {
+  QStringList faults;
+  const Translations& t = tree(locale);
+  auto expect = [&faults](bool ok, const QString& what) {
+    if (!ok) faults.append(what);
+  };
+  for (const char* key : {"desktop.tray", "dialogs.firstUse.points", "dialogs.firstUse.points.4", "Desktop.tray.open",
+                          "errors.Network", "", "errors", "help.ctaCard", "desktop.tray.open "}) {
+    expect(t[QString::fromLatin1(key)].isNull(), QStringLiteral("\"%1\" gives an entry").arg(key));
+  }
+
+  const QStringList points = t.dialogs().firstUse().points();
+  expect(points.size() == 4, QStringLiteral("points: not four texts"));
+  for (qsizetype i = 0; i < points.size(); ++i) {
+    const TextEntry e = t[QStringLiteral("dialogs.firstUse.points.%1").arg(i)];
+    expect(e.isText() && e.text() == points[i], QStringLiteral("points.%1 differs from the list").arg(i));
+  }
+  QStringList changed = t.dialogs().firstUse().points();
+  changed[0] = QStringLiteral("changed");
+  changed.append(QStringLiteral("fifth"));
+  expect(t.dialogs().firstUse().points() == points, QStringLiteral("points: the list read is shared"));
+
+  const struct {
+    const char* key;
+    QString typed;
+  } byKeyOnly[] = {
+      {"help.ctaCard.title", t.help().ctaCard().title()},
+      {"dialogs.logout.desc", t.dialogs().logout().desc()},
+      {"desktop.webview.showWindow", t.desktop().webview().showWindow()},
+      {"desktop.tray.open", t.desktop().tray().open()},
+      {"settings.version", t.settings().version()},
+  };
+  for (const auto& row : byKeyOnly) {
+    expect(t[QString::fromLatin1(row.key)].text() == row.typed, QStringLiteral("%1: lookup and tree differ").arg(row.key));
+  }
+
+  const struct {
+    const char* key;
+    QVariantMap args;
+    QString typed;
+  } calls[] = {
+      {"realData.devicesUsed", {{"limit", 5}, {"used", 2}}, t.realData().devicesUsed(5, 2)},
+      {"errors.httpFailed", {{"status", 502}}, t.errors().httpFailed(502)},
+      {"history.durationHm", {{"m", 5}, {"h", 1}}, t.history().durationHm(1, 5)},
+      {"history.dayTotal", {{"time", "1:05"}, {"n", 3}}, t.history().dayTotal(3, QStringLiteral("1:05"))},
+      {"settings.versionWithUpdate",
+       {{"current", "1.2.0"}, {"label", "L"}, {"latest", "1.3.0"}},
+       t.settings().versionWithUpdate(QStringLiteral("1.2.0"), QStringLiteral("L"), QStringLiteral("1.3.0"))},
+      {"desktop.tray.connectivityResult", {{"result", "42 ms"}}, t.desktop().tray().connectivityResult(QStringLiteral("42 ms"))},
+      {"services.rewards.claimSuccess", {{"reward", "7 d"}}, t.services().rewards().claimSuccess(QStringLiteral("7 d"))},
+  };
+  for (const auto& row : calls) {
+    const TextEntry e = t[QString::fromLatin1(row.key)];
+    const auto called = e.call(row.args);
+    expect(e.isParameterised() && called && *called == row.typed,
+           QStringLiteral("%1: lookup and tree differ").arg(row.key));
+  }
+  // The membership screen holds one of the two price labels as a function
+  // bound to its section.
+  for (const auto label : {&StringsVipEn::buyNow, &StringsVipEn::renewWithPrice}) {
+    const QString viaMember = (t.vip().*label)(QStringLiteral("¥30"));
+    const QString key = label == &StringsVipEn::buyNow ? QStringLiteral("vip.buyNow") : QStringLiteral("vip.renewWithPrice");
+    expect(t[key].call({{"price", QStringLiteral("¥30")}}).value_or(QString()) == viaMember,
+           key + QStringLiteral(": lookup and tree differ"));
+  }
+  return faults;
+}
+
+QStringList presentFaults(AppLocale locale, std::initializer_list<const char*> texts) {
+  QStringList faults;
+  for (const char* raw : texts) {
+    const QString text = QString::fromUtf8(raw);
+    bool found = false;
+    for (const Shown& s : shownTexts(locale)) found = found || s.text == text;
+    if (!found) faults.append(QStringLiteral("no key has the text \"%1\"").arg(text));
+  }
+  return faults;
+}
+
+QStringList fragmentFaults(AppLocale locale, std::initializer_list<Quoted> pieces) {
+  QStringList faults;
+  for (const Quoted& q : pieces) {
+    const QString key = QString::fromLatin1(q.key);
+    const QString text = shown(locale, key);
+    if (!text.contains(QString::fromUtf8(q.text))) {
+      faults.append(QStringLiteral("%1: \"%2\" does not contain \"%3\"").arg(key, text, QString::fromUtf8(q.text)));
+    }
+  }
+  return faults;
+}
+
 QStringList keysMatching(AppLocale locale, const QRegularExpression& re) {
   QStringList out;
   for (const Shown& s : shownTexts(locale)) {

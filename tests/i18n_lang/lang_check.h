@@ -89,9 +89,21 @@ QStringList controlCharacterFaults(AppLocale locale);
 QStringList blankFaults(AppLocale locale, const QStringList& exceptKeys = {});
 // The account-deletion texts name the word the user must type, "DELETE".
 QStringList deleteWordFaults(AppLocale locale);
+// A text ends with the same mark as the English one ("." "!" "?" ":" ";"
+// "…" or none; the blanks at the end do not count), except the given keys.
+QStringList endingFaults(AppLocale locale, const QStringList& exceptKeys = {});
+// The lookup by dotted key and the typed tree of the language agree: keys
+// that name a section, a whole list, another letter case or nothing give
+// nothing; list items, keys reached only by dotted key and parameterised
+// texts give what the typed members give; the list is new on every read.
+QStringList treeFaults(AppLocale locale);
 
 // --- Helpers for each language's own rules ---------------------------------
 
+// Texts quoted without their key: each is the whole text of some key.
+QStringList presentFaults(AppLocale locale, std::initializer_list<const char*> texts);
+// Pieces of longer texts: the key's text contains the piece.
+QStringList fragmentFaults(AppLocale locale, std::initializer_list<Quoted> pieces);
 // Keys whose shown text matches `re` (sorted).
 QStringList keysMatching(AppLocale locale, const QRegularExpression& re);
 // Keys whose shown text contains `s` (sorted).
