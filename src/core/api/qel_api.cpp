@@ -4,9 +4,11 @@
 #include "core/api/qel_api_exception.h"
 #include "core/localization/locale_settings.h"
 #include "foundation/utils/clock.h"
+#include "vpn_core/core/http_client/json_limits.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <openssl/evp.h>
@@ -59,14 +61,20 @@ QelApi::QelApi(QString deviceId, QString deviceName, std::shared_ptr<HttpEngine>
 
 bool QelApi::isAllowedPath(const QString& path)
 {
-    // Decode until nothing changes, so "%2e%2e" and "%252e" count as "..".
+    // Decode until nothing changes, so "%2e%2e" and "%252e" (escaped any
+    // number of times) count as "..". Every round that changes the text
+    // shortens it, so the length bounds the rounds; a text that still holds
+    // an escape after them is refused.
     QString decoded = path;
-    for (int i = 0; i < 4; ++i) {
+    for (qsizetype round = 0; round <= path.size(); ++round) {
         const QString next = QUrl::fromPercentEncoding(decoded.toUtf8());
         if (next == decoded)
             break;
         decoded = next;
     }
+    static const QRegularExpression escape(QStringLiteral("%[0-9A-Fa-f]{2}"));
+    if (decoded.contains(escape))
+        return false;
     for (const QString& p : {path, decoded}) {
         if (!p.startsWith(u"/api/") || p.contains(u"://") || p.contains(u"..") || p.contains(u'\\'))
             return false;
@@ -125,13 +133,10 @@ QByteArray QelApi::decrypt(const QByteArray& cipher, const QByteArray& key, cons
 
 api::Json QelApi::decode(const QByteArray& textBody)
 {
-    api::Json parsed;
-    try {
-        parsed = api::Json::parse(textBody.constBegin(), textBody.constEnd());
-    } catch (const nlohmann::json::exception&) {
+    auto parsed = parseJsonBounded(textBody);
+    if (!parsed)
         throw QelApiException::keyed(-2, QStringLiteral("errors.invalidResponse"));
-    }
-    return decode(parsed);
+    return decode(*parsed);
 }
 
 api::Json QelApi::decode(const api::Json& body)
@@ -154,11 +159,13 @@ api::Json QelApi::decode(const api::Json& body)
         throw QelApiException::keyed(-2, QStringLiteral("errors.decryptFailed"));
     }
     const QByteArray utf8 = plain.toUtf8();
-    try {
-        *data = api::Json::parse(utf8.constBegin(), utf8.constEnd());
-    } catch (const nlohmann::json::exception&) {
+    auto payload = parseJsonBounded(utf8);
+    if (payload)
+        *data = std::move(*payload);
+    else if (payload.error() == JsonParseError::tooDeep)
+        throw QelApiException::keyed(-2, QStringLiteral("errors.invalidResponse"));
+    else
         *data = utf8.toStdString();
-    }
     return envelope;
 }
 
@@ -230,6 +237,7 @@ QCoro::Task<std::optional<api::Json>> QelApi::perform(ApiCall c, std::optional<Q
         request.body = QByteArray::fromStdString(c.body->dump());
     request.acceptMin = 200;
     request.acceptMax = c.allowRedirect ? 399 : 299;
+    request.maxBodyBytes = kMaxAnswerBytes;
 
     std::optional<HttpError> httpFailure;
     HttpResponse response;
@@ -269,6 +277,8 @@ QCoro::Task<std::optional<api::Json>> QelApi::perform(ApiCall c, std::optional<Q
         co_return api::Json{{"url", resolved.toString(QUrl::FullyEncoded).toStdString()}};
     }
 
+    if (response.bodyTooLarge)
+        throw QelApiException::keyed(-2, QStringLiteral("errors.invalidResponse"));
     const api::Json envelope = response.json ? decode(*response.json) : decode(response.body);
     const int code = *businessCodeOf(envelope);
     outcome->business = code;

@@ -32,6 +32,9 @@ struct ApiCall {
 
 class QelApi : public std::enable_shared_from_this<QelApi> {
 public:
+    // The longest answer body read; longer ones fail like a malformed answer.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+
     using UnauthorizedCallback = std::function<QCoro::Task<void>()>;
 
     QelApi(QString deviceId, QString deviceName, std::shared_ptr<HttpEngine> engine, UnauthorizedCallback onUnauthorized,
@@ -45,7 +48,8 @@ public:
     // MD5 (lower-case hex) of "official", the key, the device id, "macos",
     // the time stamp and the signing constant, blank items left out.
     static QString signature(const QString& deviceId, const QString& appKey, const QString& timestamp);
-    // The envelope with "data" deciphered; throws QelApiException (-2).
+    // The envelope with "data" deciphered; throws QelApiException (-2), also
+    // for JSON nested deeper than kMaxJsonDepth.
     static api::Json decode(const api::Json& body);
     static api::Json decode(const QByteArray& textBody);
     // Lower-case hex SHA-256 of the token.

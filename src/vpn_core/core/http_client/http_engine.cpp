@@ -2,6 +2,7 @@
 
 #include "foundation/utils/clock.h"
 #include "vpn_core/core/http_client/cancel_token.h"
+#include "vpn_core/core/http_client/json_limits.h"
 #include "vpn_core/core/http_client/test_trust.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -21,6 +22,7 @@ struct Watch {
     std::optional<HttpError::Kind> timedOut;
     bool cancelled = false;
     bool sslFailed = false;
+    bool tooLarge = false;
 
     void arm(qint64 ms, HttpError::Kind kind, QPointer<QNetworkReply> reply, const std::shared_ptr<Watch>& self)
     {
@@ -184,6 +186,17 @@ QCoro::Task<HttpResponse> HttpEngine::sendOnce(std::shared_ptr<HttpAdapter> adap
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), rearm);
         QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), rearm);
         QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(), [watch] { watch->sslFailed = true; });
+        if (const qint64 limit = request.maxBodyBytes; limit > 0) {
+            // Stop reading as soon as the announced or received size passes
+            // the limit, so an endless answer costs no more than that.
+            QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                             [watch, guard, limit](qint64 received, qint64 total) {
+                                 if ((received > limit || total > limit) && !watch->tooLarge && guard) {
+                                     watch->tooLarge = true;
+                                     guard->abort();
+                                 }
+                             });
+        }
         if (request.cancel) {
             QObject::connect(request.cancel.get(), &CancelToken::cancelled, reply.get(), [watch, guard] {
                 watch->cancelled = true;
@@ -207,14 +220,15 @@ QCoro::Task<HttpResponse> HttpEngine::sendOnce(std::shared_ptr<HttpAdapter> adap
         response.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
         for (const auto& h : reply->rawHeaderPairs())
             response.headers.append({h.first, h.second});
-        if (reply->isOpen())
+        if (reply->isOpen() && !watch->tooLarge)
             response.body = reply->readAll();
-        if (response.status > 0 && reply->header(QNetworkRequest::ContentTypeHeader).toString().contains(u"json", Qt::CaseInsensitive)) {
-            try {
-                response.json = nlohmann::ordered_json::parse(response.body.constBegin(), response.body.constEnd());
-            } catch (const nlohmann::json::exception&) {
-                // Left as text; the reader reports the bad format.
-            }
+        response.bodyTooLarge = watch->tooLarge;
+        if (response.status > 0 && !watch->tooLarge &&
+            reply->header(QNetworkRequest::ContentTypeHeader).toString().contains(u"json", Qt::CaseInsensitive)) {
+            // A bad or too deeply nested text is left as text; the reader
+            // reports it.
+            if (auto parsed = parseJsonBounded(response.body))
+                response.json = std::move(*parsed);
         }
 
         if (watch->cancelled)

@@ -26,6 +26,9 @@ struct HttpRequest {
     // Statuses in [acceptMin, acceptMax] are answers; others are failures.
     int acceptMin = 200;
     int acceptMax = 299;
+    // Bodies longer than this are not read (0: no limit); the answer comes
+    // with an empty body and `bodyTooLarge` set.
+    qint64 maxBodyBytes = 0;
     std::shared_ptr<CancelToken> cancel;
 };
 

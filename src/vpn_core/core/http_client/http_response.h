@@ -19,6 +19,8 @@ struct HttpResponse {
     QByteArray body;
     // Set when the answer was declared as JSON and parsed.
     std::optional<nlohmann::ordered_json> json;
+    // The body passed the request's size limit and was dropped unread.
+    bool bodyTooLarge = false;
 
     // The value of a header, by case-insensitive name; empty when missing.
     QByteArray header(const QByteArray& name) const;
