@@ -17,7 +17,7 @@ PACKAGES=(
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
   libssl-dev openssl
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools procps iproute2 curl
-  libgl1-mesa-dri fonts-dejavu-core
+  libgl1-mesa-dri fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
 
 missing=()
