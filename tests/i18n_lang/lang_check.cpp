@@ -312,7 +312,9 @@ QStringList blankFaults(AppLocale locale, const QStringList& exceptKeys) {
 QStringList deleteWordFaults(AppLocale locale) {
   const QStringList keys{QStringLiteral("dialogs.deleteAccount.confirmDesc"), QStringLiteral("dialogs.deleteAccount.placeholder"),
                          QStringLiteral("dialogs.deleteAccount.errorInvalidInput")};
-  return keysFailing(locale, keys, wordRe(QStringLiteral("(?<![\\p{L}\\p{N}])DELETE(?![\\p{L}\\p{N}])")), true);
+  // Only Latin letters and digits bound the word: Japanese and Chinese
+  // write it with no blank beside their own letters ("DELETEと入力").
+  return keysFailing(locale, keys, wordRe(QStringLiteral("(?<![\\p{Latin}\\p{N}])DELETE(?![\\p{Latin}\\p{N}])")), true);
 }
 
 QStringList endingFaults(AppLocale locale, const QStringList& exceptKeys) {
