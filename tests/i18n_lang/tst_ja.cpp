@@ -28,6 +28,7 @@ class JapaneseTextsTest : public QObject {
   void tableHasTheEnglishKeys() {
     LANG_CHECK(sourceTableFaults(ja));
     LANG_CHECK(generatedTableFaults(ja));
+    LANG_CHECK(treeFaults(ja));
   }
 
   void quotedTexts() {
@@ -243,7 +244,7 @@ class JapaneseTextsTest : public QObject {
                                         "payment.wechat", "history.serverName", "history.dataTransfer", "drawer.vipBadge",
                                         "profile.id"}));
     LANG_CHECK(productWordFaults(
-        ja, {"app.name", "auth.appName", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint", "about.introDesc",
+        ja, {"app.name", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint", "about.introDesc",
              "help.faq.dataEncryption.a", "servers.autoSelectDesc", "desktop.tunError.helperMissing",
              "desktop.tunError.helperUnreadable", "desktop.tunError.helperInvalidFormat",
              "desktop.tunError.helperIncompatible", "desktop.tunError.installRequired", "desktop.tray.open",

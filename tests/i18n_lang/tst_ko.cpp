@@ -29,6 +29,7 @@ class KoreanTextsTest : public QObject {
   void tableHasTheEnglishKeys() {
     LANG_CHECK(sourceTableFaults(ko));
     LANG_CHECK(generatedTableFaults(ko));
+    LANG_CHECK(treeFaults(ko));
   }
 
   void quotedTexts() {
@@ -179,7 +180,7 @@ class KoreanTextsTest : public QObject {
         {"history.duration", "기간: {time}"},
         {"qelPages.removeDeviceDesc", "이 계정에서 {name}을(를) 삭제할까요?"},
         {"app.name", "QEL"},
-        {"auth.appName", "QEL"},
+        {"auth.appName", "Secure VPN"},
         {"drawer.vipBadge", "VIP"},
         {"profile.id", "ID"},
         {"payment.alipay", "Alipay"},
@@ -236,7 +237,7 @@ class KoreanTextsTest : public QObject {
                                         "drawer.vipBadge", "profile.id", "payment.alipay", "payment.wechat",
                                         "settings.versionWithUpdate", "settings.versionLatest"}));
     LANG_CHECK(productWordFaults(
-        ko, {"app.name", "auth.appName", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint", "about.introDesc",
+        ko, {"app.name", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint", "about.introDesc",
              "help.faq.dataEncryption.a", "servers.autoSelectDesc", "desktop.tunError.helperMissing",
              "desktop.tunError.helperUnreadable", "desktop.tunError.helperInvalidFormat",
              "desktop.tunError.helperIncompatible", "desktop.tunError.installRequired", "desktop.tray.open",

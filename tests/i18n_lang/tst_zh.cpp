@@ -27,6 +27,7 @@ class SimplifiedChineseTextsTest : public QObject {
   void tableHasTheEnglishKeys() {
     LANG_CHECK(sourceTableFaults(zh));
     LANG_CHECK(generatedTableFaults(zh));
+    LANG_CHECK(treeFaults(zh));
   }
 
   void quotedTexts() {
@@ -195,7 +196,7 @@ class SimplifiedChineseTextsTest : public QObject {
         {"help.faqSection.noResults", "未找到“{query}”的结果"},
         {"qelPages.removeDeviceDesc", "从此账户移除 {name}？"},
         {"app.name", "QEL"},
-        {"auth.appName", "QEL"},
+        {"auth.appName", "Secure VPN"},
         {"auth.passwordPlaceholder", "••••••••"},
         {"auth.welcomeTitle", "欢迎使用 QEL"},
         {"desktop.tray.open", "打开 QEL"},
@@ -233,7 +234,7 @@ class SimplifiedChineseTextsTest : public QObject {
   void sameAsEnglishAndProductWord() {
     LANG_CHECK(sameAsEnglishFaults(zh, {"app.name", "auth.appName", "auth.passwordPlaceholder", "history.serverName",
                                         "history.dataTransfer", "drawer.vipBadge"}));
-    LANG_CHECK(productWordFaults(zh, {"app.name", "auth.appName", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint",
+    LANG_CHECK(productWordFaults(zh, {"app.name", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint",
                                       "about.introDesc", "help.faq.dataEncryption.a", "servers.autoSelectDesc",
                                       "desktop.tunError.installRequired", "desktop.tray.open", "desktop.tray.quit",
                                       "desktop.closeBehavior.quit", "desktop.closeBehavior.trayDescription"}));

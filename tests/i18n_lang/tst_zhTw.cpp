@@ -31,6 +31,7 @@ class TraditionalChineseTextsTest : public QObject {
   void tableHasTheEnglishKeys() {
     LANG_CHECK(sourceTableFaults(zhTw));
     LANG_CHECK(generatedTableFaults(zhTw));
+    LANG_CHECK(treeFaults(zhTw));
   }
 
   void quotedTexts() {
@@ -174,7 +175,7 @@ class TraditionalChineseTextsTest : public QObject {
         {"help.faqSection.titleWithCount", "常見問題 ({count})"},
         {"qelPages.removeDeviceDesc", "要從此帳戶移除 {name} 嗎？"},
         {"app.name", "QEL"},
-        {"auth.appName", "QEL"},
+        {"auth.appName", "Secure VPN"},
         {"drawer.vipBadge", "VIP"},
         {"auth.welcomeTitle", "歡迎使用 QEL"},
         {"desktop.tray.quit", "結束 QEL"},
@@ -220,7 +221,7 @@ class TraditionalChineseTextsTest : public QObject {
 
   void sameAsEnglishAndProductWord() {
     LANG_CHECK(sameAsEnglishFaults(zhTw, {"app.name", "auth.appName", "history.serverName", "history.dataTransfer", "drawer.vipBadge"}));
-    LANG_CHECK(productWordFaults(zhTw, {"app.name", "auth.appName", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint",
+    LANG_CHECK(productWordFaults(zhTw, {"app.name", "auth.signUpDesc", "auth.welcomeTitle", "home.globalModeHint",
                                         "about.introDesc", "help.faq.dataEncryption.a", "servers.autoSelectDesc",
                                         "desktop.tunError.installRequired", "desktop.tray.open", "desktop.tray.quit",
                                         "desktop.closeBehavior.quit", "desktop.closeBehavior.trayDescription"}));
