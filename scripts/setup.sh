@@ -18,6 +18,9 @@ PACKAGES=(
   libssl-dev openssl
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools procps iproute2 curl
   libgl1-mesa-dri fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  # Screens: the icon font and the flags are copied into the client's resources
+  # at build time.
+  fonts-material-design-icons-iconfont iso-flags-svg qml6-module-qt-labs-lottieqt
 )
 
 missing=()

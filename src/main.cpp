@@ -7,6 +7,7 @@
 #include "foundation/logger/logger_controller.h"
 #include "foundation/providers/provider_container.h"
 #include "bootstrap/app_startup.h"
+#include "core/ui/qml_binding.h"
 #include "feature/app/splash_view_model.h"
 #include "feature/desktop/desktop_window_controller.h"
 #include "feature/desktop/desktop_window_policy.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <cstdio>
 
@@ -48,12 +48,9 @@ int main(int argc, char* argv[])
     ProviderContainer container;
     applyProductionOverrides(container);
 
-    SplashViewModel splash(container);
-    ShellViewModel shell;
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty(QStringLiteral("splash"), &splash);
-    engine.rootContext()->setContextProperty(QStringLiteral("shell"), &shell);
-    engine.load(QUrl(QStringLiteral("qrc:/qel/app/Main.qml")));
+    prepareQmlEngine(engine, container);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Qel/App/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) {
         std::fprintf(stderr, "the main window could not be created\n");
@@ -77,8 +74,8 @@ int main(int argc, char* argv[])
         return new ValueHolder<DesktopPlatform>(platform);
     });
 
-    auto showApplication = [&] {
-        shell.showApplication();
+    auto enterApplication = [&] {
+        showApplication(container);
         // From the application tree on, the close button asks the shell.
         windowManager.setPreventClose(true);
         windowManager.setCloseHandler([&] {
@@ -98,7 +95,7 @@ int main(int argc, char* argv[])
             const ErrorInfo e = currentErrorInfo();
             Logger::named(QStringLiteral("bootstrap")).error(QStringLiteral("start-up failed"), e.error, e.stackTrace);
         }
-    }(guard, showApplication);
+    }(guard, enterApplication);
 
     const int code = app.exec();
     engine.clearComponentCache();

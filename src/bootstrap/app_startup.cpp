@@ -6,6 +6,8 @@
 #include "feature/auth/data/auth_repository.h"
 #include "core/account/current_user_info.h"
 #include "core/app_info/app_info_entity.h"
+#include "core/network/http_client_provider.h"
+#include "core/ui/toast_sinks.h"
 #include "core/domain_check/domain_check_notifier.h"
 #include "core/ios_switch/ios_switch_notifier.h"
 #include "core/localization/locale_preferences.h"
@@ -33,6 +35,10 @@ void applyProductionOverrides(ProviderContainer& container)
         PreferencesConfig config;
         config.filePath = QDir(AppDirectories::applicationSupportDir()).filePath(QStringLiteral("preferences.json"));
         return new ValueHolder<PreferencesConfig>(config);
+    });
+    // Service errors that no screen handles show as error toasts.
+    container.overrideWith(toastSinkProvider, [](Ref& ref) {
+        return new ValueHolder<std::shared_ptr<ToastSink>>(std::make_shared<UiToastSink>(ref.container()));
     });
 }
 

@@ -4,42 +4,34 @@
 
 namespace qel {
 
-SplashViewModel::SplashViewModel(ProviderContainer& container, QObject* parent)
-    : QObject(parent), m_container(&container)
+const Provider<ValueHolder<AppStage>> appStageProvider(QStringLiteral("appStageProvider"),
+                                                       [](Ref&) { return new ValueHolder<AppStage>(); });
+
+void showApplication(ProviderContainer& container) { container.read(appStageProvider)->set(AppStage::application); }
+
+void SplashViewModel::bind(ProviderContainer&)
 {
-    m_textSub = container.listen(
-        splashProgressProvider,
-        [this](ValueHolder<QString>* h) {
-            m_text = h->value();
-            emit textChanged();
-        },
-        true);
-    m_progressSub = container.listen(
-        splashProgressValueProvider,
-        [this](ValueHolder<double>* h) {
-            m_progress = h->value();
-            emit progressChanged();
-        },
-        true);
-    m_launchSub = container.listen(
-        splashLaunchProvider,
-        [this](SplashLaunch* l) {
-            if (l->isLaunched() != m_launched) {
-                m_launched = l->isLaunched();
-                emit launchedChanged();
-            }
-        },
-        true);
+    watch(splashProgressProvider,
+          [this](ValueHolder<QString>* h) { assign(m_text, h->value(), &SplashViewModel::textChanged); });
+    watch(splashProgressValueProvider,
+          [this](ValueHolder<double>* h) { assign(m_progress, h->value(), &SplashViewModel::progressChanged); });
+    watch(splashLaunchProvider,
+          [this](SplashLaunch* l) { assign(m_launched, l->isLaunched(), &SplashViewModel::launchedChanged); });
 }
 
-void SplashViewModel::finish() { m_container->read(splashLaunchProvider)->finish(); }
-
-void ShellViewModel::showApplication()
+void SplashViewModel::finish()
 {
-    if (m_stage == QStringLiteral("application"))
-        return;
-    m_stage = QStringLiteral("application");
-    emit stageChanged();
+    if (SplashLaunch* launch = read(splashLaunchProvider))
+        launch->finish();
+}
+
+void ShellViewModel::bind(ProviderContainer&)
+{
+    watch(appStageProvider, [this](ValueHolder<AppStage>* h) {
+        assign(m_stage,
+               h->value() == AppStage::application ? QStringLiteral("application") : QStringLiteral("bootstrap"),
+               &ShellViewModel::stageChanged);
+    });
 }
 
 }  // namespace qel

@@ -2,24 +2,31 @@
 // What the window's QML reads during start-up: the splash's text, fraction
 // and launch state, and which tree is shown.
 
-#include "foundation/providers/provider_container.h"
+#include "core/ui/view_model.h"
 
-#include <QObject>
 #include <QString>
 
 namespace qel {
 
-class SplashViewModel : public QObject {
+// Which tree the window shows: the progress splash, then the application.
+enum class AppStage { bootstrap, application };
+extern const Provider<ValueHolder<AppStage>> appStageProvider;
+// Swaps the splash for the application tree (once; later calls change nothing).
+void showApplication(ProviderContainer& container);
+
+class SplashViewModel : public ViewModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(bool launched READ launched NOTIFY launchedChanged)
 public:
-    explicit SplashViewModel(ProviderContainer& container, QObject* parent = nullptr);
+    using ViewModel::ViewModel;
 
     QString text() const { return m_text; }
     double progress() const { return m_progress; }
     bool launched() const { return m_launched; }
+    // The splash's closing animation is over (or the splash went away).
     Q_INVOKABLE void finish();
 
 signals:
@@ -27,26 +34,29 @@ signals:
     void progressChanged();
     void launchedChanged();
 
+protected:
+    void bind(ProviderContainer& container) override;
+
 private:
-    ProviderContainer* m_container;
     QString m_text;
     double m_progress = 0;
     bool m_launched = false;
-    Subscription m_textSub;
-    Subscription m_progressSub;
-    Subscription m_launchSub;
 };
 
-class ShellViewModel : public QObject {
+class ShellViewModel : public ViewModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString stage READ stage NOTIFY stageChanged)
 public:
-    using QObject::QObject;
+    using ViewModel::ViewModel;
+    // "bootstrap" or "application".
     QString stage() const { return m_stage; }
-    void showApplication();
 
 signals:
     void stageChanged();
+
+protected:
+    void bind(ProviderContainer& container) override;
 
 private:
     QString m_stage = QStringLiteral("bootstrap");

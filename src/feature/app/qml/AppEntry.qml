@@ -1,15 +1,16 @@
 import QtQuick
+import Qel.Ui
 
 // The application entry. The screens arrive with their own changes; until
 // then the window shows the product name.
 Rectangle {
     objectName: "appEntry"
-    color: "#0F172A"
+    color: Theme.background
     Text {
         objectName: "appEntryTitle"
         anchors.centerIn: parent
         text: "QEL"
-        color: "#FFFFFF"
+        color: Theme.textPrimary
         font.pixelSize: 32
         font.bold: true
     }

@@ -1,19 +1,30 @@
 import QtQuick
 import QtQuick.Controls
+import Qel.Ui
+import Qel.App
 
 // The one window. The start-up shows the progress splash in it first, then
-// swaps in the application tree under a fading curtain.
+// swaps in the application tree under a fading curtain. Toasts show above
+// both.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
     visible: false
-    color: "#0F172A"
+    color: Theme.background
 
-    Loader {
-        id: stage
-        objectName: "stage"
+    ShellViewModel {
+        id: shell
+    }
+
+    ToastHost {
         anchors.fill: parent
-        sourceComponent: shell.stage === "application" ? applicationTree : splashTree
+
+        Loader {
+            id: stage
+            objectName: "stage"
+            anchors.fill: parent
+            sourceComponent: shell.stage === "application" ? applicationTree : splashTree
+        }
     }
 
     Component {

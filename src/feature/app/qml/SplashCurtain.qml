@@ -1,4 +1,5 @@
 import QtQuick
+import Qel.Ui
 
 // Shows its content under a full-window cover that ignores input and fades
 // out with an ease-out curve, then goes away.
@@ -16,12 +17,12 @@ Item {
         id: cover
         objectName: "splashCurtain"
         anchors.fill: parent
-        color: "#6366F1"
+        color: Theme.indigo
         visible: opacity > 0
         NumberAnimation on opacity {
             from: 1
             to: 0
-            duration: root.durationMs
+            duration: Theme.reduceMotion ? 0 : root.durationMs
             easing.type: Easing.OutCubic
         }
     }

@@ -1,12 +1,18 @@
 import QtQuick
 import QtQuick.Controls
+import Qel.Ui
+import Qel.App
 
 // A plain progress splash: the product name, the current step and a bar.
 // When the start-up says launch, it fades out and reports that it finished.
 Rectangle {
     id: root
     objectName: "splashScreen"
-    color: "#0F172A"
+    color: Theme.darkTone.background
+
+    SplashViewModel {
+        id: splash
+    }
 
     Column {
         anchors.centerIn: parent
@@ -17,7 +23,7 @@ Rectangle {
             objectName: "splashTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "QEL"
-            color: "#FFFFFF"
+            color: Theme.white
             font.pixelSize: 40
             font.bold: true
         }
@@ -25,7 +31,7 @@ Rectangle {
             objectName: "splashProgressText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: splash.text
-            color: "#CBD5E1"
+            color: Theme.darkTone.textSecondary
             font.pixelSize: 14
         }
         ProgressBar {
@@ -42,7 +48,7 @@ Rectangle {
         running: false
         from: 1
         to: 0
-        duration: 300
+        duration: Theme.reduceMotion ? 0 : 300
         onFinished: splash.finish()
     }
 

@@ -1,0 +1,105 @@
+import QtQuick
+import Qel.Ui
+
+// Wraps the whole window once and draws what Toast raises: timed toasts
+// stacked at the top centre, the loading card in the middle (it lets input
+// through) and the floating message at the bottom.
+Item {
+    id: host
+    default property alias content: page.data
+
+    Item {
+        id: page
+        anchors.fill: parent
+    }
+
+    ListView {
+        id: timed
+        objectName: "toastList"
+        anchors.top: parent.top
+        anchors.topMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.max(0, host.width - 32)
+        height: contentHeight
+        interactive: false
+        spacing: 8
+        model: Toast.active
+
+        delegate: Item {
+            id: slot
+            required property string message
+            required property string icon
+            required property color statusColor
+            width: ListView.view.width
+            height: toastCard.height
+            QelToastCard {
+                id: toastCard
+                objectName: "toastCard"
+                anchors.horizontalCenter: parent.horizontalCenter
+                availableWidth: slot.width
+                message: slot.message
+                icon: slot.icon
+                statusColor: slot.statusColor
+            }
+        }
+
+        add: Transition {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 300; easing.type: Easing.OutCubic }
+        }
+        remove: Transition {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { property: "opacity"; to: 0; duration: 300; easing.type: Easing.InCubic }
+        }
+        displaced: Transition {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { property: "y"; duration: 300; easing.type: Easing.OutCubic }
+        }
+    }
+
+    QelLoadingCard {
+        id: loadingCard
+        objectName: "loadingCard"
+        anchors.centerIn: parent
+        opacity: Toast.loadingShown ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 300 }
+        }
+        // The message stays while the card fades out.
+        Connections {
+            target: Toast
+            function onLoadingChanged() {
+                if (Toast.loadingShown)
+                    loadingCard.message = Toast.loadingMessage
+            }
+        }
+        Component.onCompleted: if (Toast.loadingShown) message = Toast.loadingMessage
+    }
+
+    QelToastCard {
+        id: floatingCard
+        objectName: "floatingToast"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        availableWidth: host.width - 32
+        icon: "info"
+        statusColor: Theme.indigo
+        opacity: Toast.floatingMessage !== "" ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 300 }
+        }
+        Connections {
+            target: Toast
+            function onFloatingChanged() {
+                if (Toast.floatingMessage !== "")
+                    floatingCard.message = Toast.floatingMessage
+            }
+        }
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+// Context-free notifications: info, warning, success and error messages at
+// the top centre of the window that go away by themselves, one loading card
+// in the middle that stays until hidden, and the floating message at the
+// bottom of the current screen. Any code raises them, C++ through
+// toastProvider, QML through the singleton `Toast`; the kit's ToastHost
+// (placed once around the whole window) draws them. Durations run on the
+// process clock, so tests drive them with FakeClock.
+
+#include "core/ui/qel_tone.h"
+#include "foundation/providers/provider_container.h"
+#include "foundation/utils/clock.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <vector>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qel {
+
+// The kinds of timed toast; QML reads them as ToastKind.Info ... ToastKind.Error.
+namespace ToastKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ToastKind)
+enum Kind { Info, Warning, Success, Error };
+Q_ENUM_NS(Kind)
+}  // namespace ToastKinds
+using ToastKind = ToastKinds::Kind;
+
+// How a kind looks and how long it stays unless told otherwise.
+struct ToastStyle {
+    QColor status;
+    QString icon;  // the icon font's name
+    int durationMs = 0;
+};
+ToastStyle toastStyle(ToastKind kind);
+
+// The glyph colour of a toast card: the status colour itself on the dark
+// palette; on the light one the palette's matching text colour, which reads
+// better on white.
+QColor toastGlyphColor(const QColor& status, const QelTone& tone);
+
+// The timed toasts on screen, oldest first.
+class ToastList : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { MessageRole = Qt::UserRole + 1, KindRole, StatusColorRole, IconRole, ToastIdRole };
+
+    struct Item {
+        quint64 id = 0;
+        ToastKind kind = ToastKind::Info;
+        QString message;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<Item>& items() const { return m_items; }
+    void append(Item item);
+    void remove(quint64 id);
+    void clear();
+
+private:
+    std::vector<Item> m_items;
+};
+
+class Toast : public Holder {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QAbstractItemModel* active READ active CONSTANT)
+    Q_PROPERTY(bool loadingShown READ loadingShown NOTIFY loadingChanged)
+    Q_PROPERTY(QString loadingMessage READ loadingMessage NOTIFY loadingChanged)
+    Q_PROPERTY(QString floatingMessage READ floatingMessage NOTIFY floatingChanged)
+public:
+    // How long the floating message at the bottom stays.
+    static constexpr int kFloatingMs = 4000;
+
+    explicit Toast(QObject* parent = nullptr);
+    ~Toast() override;
+    static Toast* create(QQmlEngine* engine, QJSEngine*);
+
+    // A duration below 1 means the kind's own (2500, 2500, 2000, 3000 ms).
+    Q_INVOKABLE void info(const QString& message, int durationMs = 0) { show(ToastKind::Info, message, durationMs); }
+    Q_INVOKABLE void warning(const QString& message, int durationMs = 0)
+    {
+        show(ToastKind::Warning, message, durationMs);
+    }
+    Q_INVOKABLE void success(const QString& message, int durationMs = 0)
+    {
+        show(ToastKind::Success, message, durationMs);
+    }
+    Q_INVOKABLE void error(const QString& message, int durationMs = 0) { show(ToastKind::Error, message, durationMs); }
+    Q_INVOKABLE void show(qel::ToastKinds::Kind kind, const QString& message, int durationMs = 0);
+
+    // Shows the loading card, or changes the message of the one shown.
+    Q_INVOKABLE void loading(const QString& message);
+    // Removes the loading card and every timed toast still shown.
+    Q_INVOKABLE void hide();
+    // The floating message at the bottom of the screen; replaces the one shown.
+    Q_INVOKABLE void floating(const QString& message);
+
+    // For the cards in QML.
+    Q_INVOKABLE QColor glyphColor(const QColor& status, bool dark) const
+    {
+        return toastGlyphColor(status, QelTone::of(dark));
+    }
+
+    ToastList* active() { return &m_list; }
+    bool loadingShown() const { return m_loadingShown; }
+    QString loadingMessage() const { return m_loadingMessage; }
+    QString floatingMessage() const { return m_floatingMessage; }
+
+signals:
+    void loadingChanged();
+    void floatingChanged();
+
+private:
+    ToastList m_list;
+    std::vector<std::pair<quint64, std::unique_ptr<Timer>>> m_timers;
+    quint64 m_nextId = 1;
+    bool m_loadingShown = false;
+    QString m_loadingMessage;
+    QString m_floatingMessage;
+    Timer m_floatingTimer;
+};
+
+// Kept for the whole process.
+extern const Provider<Toast> toastProvider;
+
+}  // namespace qel
