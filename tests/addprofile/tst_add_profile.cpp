@@ -96,9 +96,16 @@ private slots:
     void secondAddWhileRunningAddsNothing()
     {
         auto* adder = f->container->read(addProfileProvider);
+        // The first add waits at the configuration check until the second has been refused.
+        auto gate = std::make_shared<Gate>();
+        f->service->validationGate = gate;
         auto first = adder->add(minimalConfig(20004), QStringLiteral("one"));
+        QTRY_COMPARE(gate->waiting(), 1);
+        QVERIFY(adder->state().isLoading());
         const auto second = QCoro::waitFor(adder->add(minimalConfig(20005), QStringLiteral("two")));
         QVERIFY(!second);
+        QVERIFY(adder->state().isLoading());
+        gate->open();
         QVERIFY(QCoro::waitFor(first).has_value());
         QCOMPARE(rowCount(), 1);
         QCOMPARE(active()->name(), QStringLiteral("one"));

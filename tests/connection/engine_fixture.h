@@ -9,6 +9,7 @@
 #include "vpn_core/features/connection/engine_profile_store.h"
 #include "vpn_core/gen/singbox_native_library.h"
 #include "vpn_core/singbox/service/ffi_singbox_service.h"
+#include "support/gate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -25,11 +26,21 @@ public:
     QList<SingboxConfigOption> optionsSent;
     QStringList restartedWith;
     std::optional<QString> refuseOptions;  // the core's text to answer instead
+    // When set, configuration checks wait there until the test opens it.
+    std::shared_ptr<Gate> validationGate;
 
     Deferred<Unit, SingboxFailure> setup(const Directories& directories, bool debug) override
     {
         ++setupCalls;
         co_return co_await FFISingboxService::setup(directories, debug);
+    }
+    Deferred<Unit, SingboxFailure> validateConfigByPath(const QString& path, const QString& tempPath, bool debug) override
+    {
+        // Copies: the caller's strings need not live past the gate.
+        const QString finalPath = path, stagedPath = tempPath;
+        if (const auto gate = validationGate)
+            co_await gate->pass();
+        co_return co_await FFISingboxService::validateConfigByPath(finalPath, stagedPath, debug);
     }
     Deferred<Unit, SingboxFailure> changeOptions(const SingboxConfigOption& options) override
     {
