@@ -160,13 +160,14 @@ public:
         container->read(connectionNotifierProvider);
         return *tunnel;
     }
-    // An envelope answer the service sends as it is.
-    void answerRaw(const QString& path, const nlohmann::ordered_json& data, int times = 1, qint64 delayMs = 0)
+    // An envelope answer the service sends as it is; a held one only once
+    // the test calls service.releaseHeld().
+    void answerRaw(const QString& path, const nlohmann::ordered_json& data, int times = 1, bool hold = false)
     {
         service::ServiceSwitch sw;
         sw.rawBody = service::OperatorService::envelope(0, {}, data, false);
         sw.times = times;
-        sw.delayMs = delayMs;
+        sw.hold = hold;
         service.setSwitch(path, sw);
     }
     QList<service::ServiceRequest> requestsTo(const QString& path) const

@@ -249,10 +249,11 @@ private slots:
         };
         auto task = body();
         QTRY_COMPARE(m_service->requestCount(QStringLiteral("/api/vip_types")), 1);
+        // The time-out runs from the send, and nothing else is waiting before it.
+        QCOMPARE(clock->msUntilNextTimer(), std::optional<qint64>(15000));
         clock->advance(14999);
-        QTest::qWait(50);
         QVERIFY(!task.isReady());
-        clock->advance(2);
+        clock->advance(1);
         QTRY_VERIFY(task.isReady());
         QCOMPARE(out->code, -1);
     }
@@ -308,12 +309,14 @@ private slots:
     {
         auto api = client(m_token)->api();
         const Json body{{"oid", "o1"}};
-        m_service->setSwitch(QStringLiteral("/api/order_query"), {.delayMs = 100, .times = 1});
+        m_service->setSwitch(QStringLiteral("/api/order_query"), {.hold = true, .times = 1});
         auto first = api->call({.path = QStringLiteral("/api/order_query"), .method = QStringLiteral("POST"), .body = body});
         auto second = api->call({.path = QStringLiteral("/api/order_query"), .method = QStringLiteral("POST"), .body = body});
         const auto dup = test::finish(std::move(second));
         QCOMPARE(dup.code, -3);
         QCOMPARE(dup.message, QStringLiteral("Request is already in progress"));
+        QTRY_COMPARE(m_service->heldCount(), 1);
+        m_service->releaseHeld();
         QCOMPARE(test::finish(std::move(first)).code, 1004);  // the service knows no such order
         QCOMPARE(m_service->requestCount(QStringLiteral("/api/order_query")), 1);
         // Once the first has ended the same request may go again.

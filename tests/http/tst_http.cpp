@@ -93,13 +93,14 @@ private slots:
         QVERIFY(proxy.start(kLocalProxyPort));
         const ApiClientInputs inputs{m_service->baseUrl(), std::nullopt, {}, {}, {}, {}};
         ApiHttpClient client(inputs, nullptr);
-        m_service->setSwitch(QStringLiteral("/api/vip_types"), {.delayMs = 2000, .times = 1});
+        m_service->setSwitch(QStringLiteral("/api/vip_types"), {.hold = true, .times = 1});
         auto running = client.api()->call({.path = QStringLiteral("/api/vip_types")});
-        QTRY_COMPARE(m_service->requests().size(), 1);
+        QTRY_COMPARE(m_service->heldCount(), 1);
         setDesktopHttpViaLocalProxy(true);
         client.resetDesktopTransport();
         // A request already on its way (a connection report sent as the
         // tunnel comes up) is not thrown away with the old transport.
+        m_service->releaseHeld();
         QCOMPARE(test::finish(std::move(running)).code, 0);
         QCOMPARE(proxy.count(), 0);
         // Later requests take the proxy.
@@ -127,8 +128,9 @@ private slots:
         QTRY_COMPARE(seen(), 1);
         const qint64 waits[] = {1000, 2000, 3000};
         for (int retry = 1; retry < attempts; ++retry) {
+            // The client arms its wait once the failed answer is in; time moves only then.
+            QTRY_COMPARE(clock->msUntilNextTimer(), std::optional<qint64>(waits[retry - 1]));
             clock->advance(waits[retry - 1] - 1);
-            QTest::qWait(30);
             QCOMPARE(seen(), retry);
             clock->advance(1);
             QTRY_COMPARE(seen(), retry + 1);
@@ -137,8 +139,8 @@ private slots:
         QVERIFY(out->error);
         QCOMPARE(out->error->kind(), HttpError::Kind::BadResponse);
         QCOMPARE(out->error->status(), std::optional<int>(status));
-        clock->advance(10000);
-        QTest::qWait(30);
+        // Nothing is left to send again.
+        QCOMPARE(clock->msUntilNextTimer(), std::nullopt);
         QCOMPARE(seen(), attempts);
     }
 
@@ -169,17 +171,18 @@ private slots:
     void cancelledDownloadIsNotRetried()
     {
         ScopedFakeClock clock;
-        m_service->setSwitch(QStringLiteral("/hop/0"), {.delayMs = 5000});
+        m_service->setSwitch(QStringLiteral("/hop/0"), {.hold = true});
         CoreHttpClient client(QStringLiteral("QEL test"));
         QTemporaryDir dir;
         auto cancel = std::make_shared<CancelToken>();
         auto out = start(client.download(QUrl(m_service->baseUrl() + QStringLiteral("/hop/0")), dir.filePath(QStringLiteral("f")), cancel));
-        QTRY_COMPARE(m_service->requests().size(), 1);
+        QTRY_COMPARE(m_service->heldCount(), 1);
         cancel->cancel();
         QTRY_VERIFY(out->done);
+        QVERIFY(out->error);
         QCOMPARE(out->error->kind(), HttpError::Kind::Cancel);
-        clock->advance(10000);
-        QTest::qWait(30);
+        // No retry is waiting.
+        QCOMPARE(clock->msUntilNextTimer(), std::nullopt);
         QCOMPARE(m_service->requests().size(), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("f"))));
     }

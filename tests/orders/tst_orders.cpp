@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(unknown.message, QStringLiteral("This payment method is no longer available"));
         QCOMPARE(settleVoid(session->choosePackage(session->packages().at(0))).code, 0);
         QCOMPARE(settleVoid(session->chooseChannel(QStringLiteral("2"))).code, 0);
-        w.answerRaw(QStringLiteral("/api/pay_client"), orderAnswer(QStringLiteral("o1")), 1, 200);
+        // The order's answer waits at the service until both refusals are in.
+        w.answerRaw(QStringLiteral("/api/pay_client"), orderAnswer(QStringLiteral("o1")), 1, true);
         auto order = session->createOrder();
         QVERIFY(session->busy());
         const ApiError whileBusy = settleVoid(session->choosePackage(session->packages().at(1)));
@@ -123,6 +124,8 @@ private slots:
         QCOMPARE(whileBusy.message, QStringLiteral("Order is being submitted. Don't change the payment choice."));
         auto [second, secondError] = settle(session->createOrder());
         QCOMPARE(secondError.code, -3);
+        QTRY_COMPARE(w.service.heldCount(), 1);
+        w.service.releaseHeld();
         auto [url, error] = settle(std::move(order));
         QCOMPARE(url, std::optional<QString>(QStringLiteral("http://127.0.0.1:18080/pay")));
         QCOMPARE(session->payment().orderId, std::optional<QString>(QStringLiteral("o1")));

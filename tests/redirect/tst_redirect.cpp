@@ -131,8 +131,9 @@ private slots:
         m_service->setSwitch(QStringLiteral("/hop/0"), {.delayMs = 60000});
         auto out = resolve(base() + QStringLiteral("/hop/0"));
         QTRY_COMPARE(m_service->requests().size(), 1);
+        // The time-out runs from the send, and nothing else is waiting before it.
+        QCOMPARE(clock->msUntilNextTimer(), std::optional<qint64>(10000));
         clock->advance(9999);
-        QTest::qWait(30);
         QVERIFY(!out->done);
         clock->advance(1);
         QTRY_VERIFY(out->done);

@@ -87,13 +87,16 @@ private slots:
         ScriptedTunnel& tunnel = w.scripted();
         auto* reporter = w.container->read(connectionReportingProvider);
         w.container->read(pendingNodeReportProvider)->set(501);
-        // The start answer comes late; the disconnect comes before it.
-        service::ServiceSwitch slow;
-        slow.delayMs = 200;
-        slow.times = 1;
-        w.service.setSwitch(QStringLiteral("/api/start_connect"), slow);
+        // The start answer is held at the service; the disconnect comes before it.
+        service::ServiceSwitch held;
+        held.hold = true;
+        held.times = 1;
+        w.service.setSwitch(QStringLiteral("/api/start_connect"), held);
         tunnel.push(ConnectionStatus::connected());
         tunnel.push(ConnectionStatus::disconnected());
+        QTRY_COMPARE(w.service.heldCount(), 1);
+        QVERIFY(!reporter->idle());
+        w.service.releaseHeld();
         QTRY_VERIFY(reporter->idle() && !w.requestsTo(QStringLiteral("/api/stop_connect")).isEmpty());
 
         QStringList order;

@@ -49,16 +49,18 @@ private slots:
         w.signInAs(QStringLiteral("1001"));
         QelSession* session = w.container->read(qelSessionProvider);
         QCOMPARE(settleVoid(session->refreshAccount()).code, 0);
-        service::ServiceSwitch slow;
-        slow.delayMs = 200;
-        w.service.setSwitch(QStringLiteral("/api/region_list"), slow);
+        // The catalogue's answer waits at the service until the session is invalidated.
+        service::ServiceSwitch held;
+        held.hold = true;
+        w.service.setSwitch(QStringLiteral("/api/region_list"), held);
         int notified = 0;
         connect(session, &Holder::changed, this, [&] { ++notified; });
         auto refresh = session->refreshCatalog();
-        QTRY_COMPARE(w.requestsTo(QStringLiteral("/api/region_list")).size(), 1);
+        QTRY_COMPARE(w.service.heldCount(), 1);
         QCOMPARE(settleVoid(session->invalidate()).code, 0);
         QCOMPARE(session->generation(), 1);
         const int beforeEnd = notified;
+        w.service.releaseHeld();
         QCOMPARE(settleVoid(std::move(refresh)).code, 0);
         QVERIFY(session->lines().isEmpty());
         QVERIFY(session->packages().isEmpty());

@@ -340,7 +340,9 @@ void OperatorService::dispatch(QTcpSocket* socket, ServiceRequest request)
         }
         writeReply(guard, reply);
     };
-    if (sw && sw->delayMs > 0)
+    if (sw && sw->hold)
+        m_held.append(respond);
+    else if (sw && sw->delayMs > 0)
         QTimer::singleShot(sw->delayMs, this, respond);
     else
         respond();
@@ -375,6 +377,13 @@ Json OperatorService::maskedRequest(const ServiceRequest& r)
     }
     return Json{{"method", r.method.toStdString()}, {"path", r.path.toStdString()}, {"query", query},
                 {"headers", headers}, {"body", body}};
+}
+
+void OperatorService::releaseHeld()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto& respond : held)
+        respond();
 }
 
 std::optional<ServiceReply> OperatorService::admin(const ServiceRequest& request)

@@ -14,6 +14,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
+#include <functional>
 
 namespace qel::service {
 
@@ -49,6 +50,11 @@ public:
     const QByteArray& adminToken() const { return m_adminToken; }
     static constexpr const char* kAdminTokenHeader = "X-Admin-Token";
 
+    // Answers of "hold" switches wait here, in arrival order, until released,
+    // so a test decides when a request ends.
+    int heldCount() const { return int(m_held.size()); }
+    void releaseHeld();
+
     // Every request as it arrived (in-process tests check what the client
     // sent). What leaves the process through /admin/requests is masked.
     const QList<ServiceRequest>& requests() const { return m_requests; }
@@ -83,6 +89,7 @@ private:
     std::map<QString, ServiceSwitch> m_switches;
     QList<ServiceRequest> m_requests;
     QByteArray m_adminToken;
+    QList<std::function<void()>> m_held;
 };
 
 }  // namespace qel::service

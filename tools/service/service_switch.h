@@ -17,6 +17,7 @@ struct ServiceSwitch {
     std::optional<int> httpErrCode; // "errCode" in the body of the HTTP error
     std::optional<QString> location;// "Location" of a 3xx status (none: header left out)
     qint64 delayMs = 0;             // answer late
+    bool hold = false;              // answer only when released (OperatorService::releaseHeld)
     bool drop = false;              // close the connection without an answer
     std::optional<QByteArray> rawBody; // answer this body (as JSON) instead
     int times = -1;                 // requests it applies to; -1: until cleared

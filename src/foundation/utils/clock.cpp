@@ -85,6 +85,15 @@ void FakeClock::cancelTimer(TimerId id) { m_timers.erase(id); }
 
 bool FakeClock::isTimerActive(TimerId id) const { return m_timers.contains(id); }
 
+std::optional<qint64> FakeClock::msUntilNextTimer() const
+{
+    std::optional<qint64> next;
+    for (const auto& [id, entry] : m_timers)
+        if (!next || entry.due - m_now < *next)
+            next = entry.due - m_now;
+    return next;
+}
+
 void FakeClock::advance(qint64 ms)
 {
     const qint64 target = m_now + std::max<qint64>(0, ms);

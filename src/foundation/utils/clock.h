@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qel {
 
@@ -79,6 +80,9 @@ public:
     void advance(qint64 ms);
     void setNow(qint64 ms) { m_now = ms; }
     int pendingTimers() const { return int(m_timers.size()); }
+    // Milliseconds until the earliest timer is due; none while no timer runs.
+    // Lets a test wait until work has armed its timer before moving time.
+    std::optional<qint64> msUntilNextTimer() const;
 
 private:
     struct Entry {
