@@ -153,8 +153,9 @@ int OperatorService::requestCount(const QString& path) const
 
 QByteArray OperatorService::encryptText(const QByteArray& plain)
 {
-    const QByteArray key = build::aesKey();
-    const QByteArray iv = build::aesIv();
+    // The signing constant is both key and IV, as the client reads it.
+    const QByteArray key = build::dataCipherKey();
+    const QByteArray iv = key;
     std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     QByteArray out(plain.size() + 32, Qt::Uninitialized);
     int n1 = 0;

@@ -6,8 +6,7 @@ namespace qel::build {
 
 QString appKey() { return QStringLiteral(QEL_GEN_APP_KEY); }
 QString signKey() { return QStringLiteral(QEL_GEN_SIGN_KEY); }
-QByteArray aesKey() { return QByteArrayLiteral(QEL_GEN_AES_KEY); }
-QByteArray aesIv() { return QByteArrayLiteral(QEL_GEN_AES_IV); }
+QByteArray dataCipherKey() { return signKey().toUtf8(); }
 QStringList apiBaseAddresses()
 {
     return {QStringLiteral(QEL_GEN_API_BASE_1), QStringLiteral(QEL_GEN_API_BASE_2), QStringLiteral(QEL_GEN_API_BASE_3)};

@@ -109,7 +109,8 @@ QString QelApi::tokenFingerprint(const QString& token)
 
 QByteArray QelApi::decrypt(const QByteArray& cipher)
 {
-    return decrypt(cipher, build::aesKey(), build::aesIv());
+    const QByteArray key = build::dataCipherKey();
+    return decrypt(cipher, key, key);
 }
 
 QByteArray QelApi::decrypt(const QByteArray& cipher, const QByteArray& key, const QByteArray& iv)

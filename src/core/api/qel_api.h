@@ -54,8 +54,8 @@ public:
     static api::Json decode(const QByteArray& textBody);
     // Lower-case hex SHA-256 of the token.
     static QString tokenFingerprint(const QString& token);
-    // AES-128-CBC/PKCS7 with the build's key and IV (or the given ones);
-    // throws on any fault.
+    // AES-128-CBC/PKCS7 with the signing constant as key and IV (or the
+    // given ones); throws on any fault.
     static QByteArray decrypt(const QByteArray& cipher);
     static QByteArray decrypt(const QByteArray& cipher, const QByteArray& key, const QByteArray& iv);
     // Whether a path lies inside the service's "/api/" tree, after decoding.
