@@ -5,12 +5,12 @@
 // assumed to have fonts and input methods for), and against the fonts the
 // interface draws with. Header only; the language tests include it.
 
+#include "core/ui/theme.h"
 #include "lang_check.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QMap>
-#include <QRawFont>
 #include <QTextLayout>
 
 #include <iconv.h>
@@ -68,19 +68,19 @@ inline bool isCjkCharacter(char32_t cp) {
          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-// Draws every character of the table in `family` the way a text item does
-// (Qt's font fallback included) and reports each one that comes out as the
-// missing-glyph box; every CJK character must come from `family` itself, so
-// that it is drawn in the language's own regional forms.
+// Draws every character of the table with the interface's text font for the
+// language (its family list, then Qt's own fallback) and reports each one
+// that comes out as the missing-glyph box; every CJK character must come from
+// `family`, the language's own face, so that it shows its regional forms.
 inline QStringList missingGlyphFaults(AppLocale locale, const QString& family) {
   if (!QFontDatabase::families().contains(family)) {
     return {QStringLiteral("font family \"%1\" is not installed (Debian package fonts-noto-cjk)").arg(family)};
   }
-  QFont font(family);
-  font.setPixelSize(16);
-  const QRawFont own = QRawFont::fromFont(font);
+  const QFont font = qel::Theme::textStyleFor(locale, 16, QFont::Normal);
   QStringList faults;
-  if (own.familyName() != family) faults.append(QStringLiteral("\"%1\" resolves to \"%2\"").arg(family, own.familyName()));
+  if (!font.families().contains(family)) {
+    faults.append(QStringLiteral("the text font lists %1, not %2").arg(font.families().join(u", "), family));
+  }
   const QMap<char32_t, QString> chars = charactersOf(locale);
   for (auto it = chars.cbegin(); it != chars.cend(); ++it) {
     const char32_t cp = it.key();
@@ -96,8 +96,12 @@ inline QStringList missingGlyphFaults(AppLocale locale, const QString& family) {
     });
     if (boxed) {
       faults.append(QStringLiteral("%1: %2 has no glyph").arg(it.value(), describe(cp)));
-    } else if (isCjkCharacter(cp) && !own.supportsCharacter(uint(cp))) {
-      faults.append(QStringLiteral("%1: %2 is drawn from another font than %3").arg(it.value(), describe(cp), family));
+      continue;
+    }
+    if (!isCjkCharacter(cp)) continue;
+    for (const QGlyphRun& run : runs) {
+      const QString used = run.rawFont().familyName();
+      if (used != family) faults.append(QStringLiteral("%1: %2 is drawn with %3, not %4").arg(it.value(), describe(cp), used, family));
     }
   }
   return faults;
