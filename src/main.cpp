@@ -18,11 +18,16 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace qel;
 
 int main(int argc, char* argv[])
 {
+    // Every file and folder this process makes (database, logs, profiles,
+    // preferences) is its owner's alone from the moment it exists.
+    ::umask(077);
+
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -4,7 +4,11 @@
 #include "vpn_core/core/platform_values.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <cerrno>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -13,10 +17,27 @@ namespace {
 std::mutex g_overrideMutex;
 QString g_override;
 
-void makeDirectory(const QString& path)
+// The folder holds the database (subscription addresses can carry secrets),
+// the logs and the profiles: only its owner may enter it. It is made so from
+// the start, and a folder of ours that exists with wider rights (from an
+// earlier version, or made by hand) is narrowed.
+void makePrivateDirectory(const QString& path, const Logger& log)
 {
-    if (!QDir().mkpath(path))
-        throw QelError(QStringLiteral("cannot create the folder ") + path);
+    const QString clean = QDir::cleanPath(path);
+    const QFileInfo info(clean);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw QelError(QStringLiteral("cannot create the folder ") + clean);
+    const QByteArray name = QFile::encodeName(clean);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        throw QelError(QStringLiteral("cannot create the folder ") + clean);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw QelError(QStringLiteral("not a folder: ") + clean);
+    if ((st.st_mode & 077) == 0 || st.st_uid != ::geteuid())
+        return;
+    if (::chmod(name.constData(), 0700) != 0)
+        throw QelError(QStringLiteral("cannot restrict the folder ") + clean);
+    log.info(QStringLiteral("folder made owner-only: ") + clean);
 }
 
 }  // namespace
@@ -50,8 +71,8 @@ QCoro::Task<Directories> AppDirectories::load()
         throw QelError(QStringLiteral("no application-support folder"));
     Directories dirs{support, temp, support};
     logger().debug(QStringLiteral("dirs: ") + dirs.toString());
-    makeDirectory(dirs.baseDir);
-    makeDirectory(dirs.workingDir);
+    makePrivateDirectory(dirs.baseDir, logger());
+    makePrivateDirectory(dirs.workingDir, logger());
     co_return dirs;
 }
 

@@ -22,7 +22,8 @@ struct Directories {
 class AppDirectories : private InfraLogger {
 public:
     // Finds the folders, logs them at debug level and creates the base and
-    // working folders (with parents) when missing. Throws QelError when a
+    // working folders (with parents) when missing, owner-only (an existing
+    // one of ours with wider rights is narrowed). Throws QelError when a
     // folder cannot be made.
     QCoro::Task<Directories> load();
 
