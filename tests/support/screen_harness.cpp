@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlError>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace qel::test {
@@ -220,10 +221,17 @@ void UiHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void UiHarness::settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    // Views (lists, loaders, layouts) catch up on changes when the window
+    // polishes before a frame: wait for one.
+    if (m_window && m_window->isExposed()) {
+        QSignalSpy frame(m_window.data(), &QQuickWindow::frameSwapped);
+        m_window->update();
+        frame.wait(2000);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 bool UiHarness::waitFor(const std::function<bool()>& condition, int timeoutMs)

@@ -4,7 +4,7 @@
 
 namespace qel {
 
-const Provider<Toast> toastProvider(QStringLiteral("toastProvider"), [](Ref&) { return new Toast(); });
+const Provider<Toast> toastProvider(QStringLiteral("toastProvider"), [](Ref&) { return new Toast(nullptr); });
 
 ToastStyle toastStyle(ToastKind kind)
 {

@@ -81,7 +81,9 @@ public:
     // How long the floating message at the bottom stays.
     static constexpr int kFloatingMs = 4000;
 
-    explicit Toast(QObject* parent = nullptr);
+    // No default: QML would build its own instance from a default
+    // constructor instead of asking create() for the container's.
+    explicit Toast(QObject* parent);
     ~Toast() override;
     static Toast* create(QQmlEngine* engine, QJSEngine*);
 

@@ -41,6 +41,9 @@ Item {
                 width: 34
                 height: 34
                 anchors.horizontalCenter: parent.horizontalCenter
+                // Smooth edges on a shape this small cost little.
+                layer.enabled: true
+                layer.samples: 4
                 ShapePath {
                     strokeColor: Theme.indigo
                     strokeWidth: 3

@@ -62,11 +62,18 @@ Item {
                 objectName: "toastMessage"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, card.maxWidth - 12 - 16 - 30 - 10)
+                // The taller line adds its space below each line; without the
+                // last line's share the text sits in the middle of the card.
+                height: implicitHeight - (lineHeight - 1) * metrics.height
                 text: card.message
                 wrapMode: Text.Wrap
                 font: Theme.bodyStrong
                 lineHeight: 1.35
                 color: Theme.textPrimary
+                FontMetrics {
+                    id: metrics
+                    font: text.font
+                }
             }
         }
     }

@@ -18,9 +18,11 @@ Item {
         objectName: "toastList"
         anchors.top: parent.top
         anchors.topMargin: 16
+        anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.max(0, host.width - 32)
-        height: contentHeight
+        // Toasts take no input; what lies below them stays usable.
+        enabled: false
         interactive: false
         spacing: 8
         model: Toast.active

@@ -1,0 +1,181 @@
+// The kit's QML side in a real window: the toast host draws what Toast
+// raises, Responsive follows the window's width, icons and flags resolve.
+
+#include "core/ui/assets.h"
+#include "core/ui/responsive.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "support/screen_harness.h"
+
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+const QByteArray kToastPage = R"(
+import QtQuick
+import Qel.Ui
+ToastHost {
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+        MouseArea {
+            objectName: "raise"
+            anchors.fill: parent
+            onClicked: Toast.error("Raised from QML")
+        }
+    }
+}
+)";
+
+QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> out;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == name && item->isVisible() && item->opacity() > 0)
+            out << item;
+        for (QQuickItem* c : item->childItems())
+            walk(c);
+    };
+    walk(root);
+    return out;
+}
+
+}  // namespace
+
+class TestKitQml : public QObject {
+    Q_OBJECT
+
+private slots:
+    void toastHostDrawsWhatToastRaises()
+    {
+        UiHarness ui(QSize(1000, 740));
+        QQuickItem* root = ui.loadQml(kToastPage);
+        QVERIFY(root);
+        Toast* toast = ui.container().read(toastProvider);
+        toast->info(QStringLiteral("Line switched"));
+        toast->error(QString(QStringLiteral("A long message that does not fit on one line of the card ")).repeated(4));
+        ui.settle();
+        QList<QQuickItem*> cards = visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard"));
+        QCOMPARE(cards.size(), 2);
+        // Stacked top-down at the top centre; the long one wraps inside 480.
+        QVERIFY(cards[0]->mapToScene({0, 0}).y() < cards[1]->mapToScene({0, 0}).y());
+        QCOMPARE(cards[1]->width(), 480.0);
+        QVERIFY(cards[1]->height() > 52);
+        QCOMPARE(cards[0]->mapToScene({cards[0]->width() / 2, 0}).x(), 500.0);
+        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 16.0);
+
+        ui.resize(QSize(400, 740));  // kept 16 from the window's edges
+        QCOMPARE(cards[1]->width(), 368.0);
+
+        toast->loading(QStringLiteral("Loading..."));
+        ui.settle();
+        QQuickItem* loading = ui.find(QStringLiteral("loadingCard"));
+        QVERIFY(loading && loading->isVisible());
+        QCOMPARE(ui.find(QStringLiteral("loadingMessage"))->property("text").toString(), QStringLiteral("Loading..."));
+        QVERIFY(ui.click(QStringLiteral("raise")));  // the loading card lets input through
+        QCOMPARE(visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard")).size(), 3);
+
+        toast->hide();
+        ui.settle();
+        QVERIFY(!loading->isVisible());
+        QTRY_VERIFY(visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard")).isEmpty());
+
+        ui.clock().advance(5000);
+        toast->floating(QStringLiteral("Copied"));
+        ui.settle();
+        QQuickItem* floating = ui.find(QStringLiteral("floatingToast"));
+        QVERIFY(floating->isVisible());
+        QCOMPARE(floating->mapToScene({0, floating->height()}).y(), 740.0 - 24);
+    }
+
+    void responsiveFollowsTheWindow()
+    {
+        UiHarness ui(QSize(599, 740));
+        QQuickItem* root = ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+Item {
+    property int windowClass: Responsive.windowClass
+    property bool rail: Responsive.hasRoomForRail
+    property bool twoPane: Responsive.hasRoomForTwoPane
+    property int railWidth: Responsive.railWidth
+    property bool compactEnum: Responsive.windowClass === Responsive.Compact
+})");
+        QVERIFY(root);
+        QCOMPARE(root->property("windowClass").toInt(), int(Responsive::Compact));
+        QVERIFY(root->property("compactEnum").toBool());
+        QVERIFY(!root->property("rail").toBool());
+        ui.resize(QSize(600, 740));
+        QTRY_VERIFY(root->property("rail").toBool());
+        QCOMPARE(root->property("windowClass").toInt(), int(Responsive::Medium));
+        QCOMPARE(root->property("railWidth").toInt(), 72);
+        ui.resize(QSize(840, 740));
+        QTRY_VERIFY(root->property("twoPane").toBool());
+        QCOMPARE(root->property("railWidth").toInt(), 240);
+    }
+
+    // Every toolkit name the table maps is one glyph of the bundled font, so
+    // a misspelt ligature shows up here and not as letters on a screen.
+    void iconNamesAreGlyphsOfTheFont()
+    {
+        UiHarness ui;  // loads the bundled font
+        QFont font(Theme::iconFontFamily());
+        font.setPixelSize(24);
+        QVERIFY(QFontInfo(font).family() == Theme::iconFontFamily());
+        QStringList names = Assets::knownIconNames();
+        names << QStringLiteral("check_circle") << QStringLiteral("warning_amber") << QStringLiteral("error_outline");
+        for (const QString& name : names) {
+            QTextLayout layout(Assets::iconGlyph(name), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            int glyphs = 0;
+            for (const QGlyphRun& run : layout.glyphRuns())
+                glyphs += int(run.glyphIndexes().size());
+            QVERIFY2(glyphs == 1, qPrintable(QStringLiteral("%1 -> %2 gives %3 glyphs")
+                                                  .arg(name, Assets::iconGlyph(name))
+                                                  .arg(glyphs)));
+        }
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("lower case") << "us" << true;
+        QTest::newRow("upper case") << "JP" << true;
+        QTest::newRow("mixed case") << "De" << true;
+        QTest::newRow("no such country") << "xx" << false;
+        QTest::newRow("three letters") << "usa" << false;
+        QTest::newRow("one letter") << "u" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("automatic") << "AUTO" << false;
+        QTest::newRow("not letters") << "1/" << false;
+    }
+    // A known code loads a picture; anything else leaves it to the globe.
+    void flags()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, flag);
+        const QUrl source = Assets::flagSource(code);
+        QCOMPARE(!source.isEmpty(), flag);
+        if (!flag)
+            return;
+        UiHarness ui;
+        QQuickItem* image = ui.loadQml(
+            "import QtQuick\nImage { sourceSize.width: 34; sourceSize.height: 34; source: \"" +
+            source.toString().toUtf8() + "\" }");
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 1);  // Image.Ready
+    }
+};
+
+QTEST_MAIN(TestKitQml)
+#include "tst_kit_qml.moc"
