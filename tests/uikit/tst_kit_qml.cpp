@@ -121,6 +121,53 @@ Item {
         QCOMPARE(root->property("railWidth").toInt(), 240);
     }
 
+    // The page background marks its content; a header passes the answer on
+    // to its own subtree; nothing above means false.
+    void heroMarkers()
+    {
+        UiHarness ui;
+        QQuickItem* root = ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+Item {
+    property alias header: header
+    property bool outside: QelHeroPage.inside || QelOnHero.value
+    QelBackground {
+        anchors.fill: parent
+        Item {
+            id: header
+            objectName: "header"
+            QelOnHero.value: QelHeroPage.inside
+            Item {
+                objectName: "button"
+                property bool onHero: QelOnHero.value
+            }
+        }
+        Item {
+            objectName: "body"
+            property bool onHero: QelOnHero.value
+            property bool onPage: QelHeroPage.inside
+        }
+    }
+    Item { id: elsewhere; objectName: "elsewhere" }
+})");
+        QVERIFY(root);
+        QVERIFY(!root->property("outside").toBool());
+        QQuickItem* button = ui.find(QStringLiteral("button"));
+        QQuickItem* body = ui.find(QStringLiteral("body"));
+        QVERIFY(button->property("onHero").toBool());
+        QVERIFY(!body->property("onHero").toBool());
+        QVERIFY(body->property("onPage").toBool());
+
+        // Moved out of the background, the header's subtree follows at once.
+        ui.find(QStringLiteral("header"))->setParentItem(ui.find(QStringLiteral("elsewhere")));
+        QVERIFY(!button->property("onHero").toBool());
+
+        QQuickItem* band = ui.find(QStringLiteral("heroBand"));
+        QCOMPARE(band->height(), 300.0);
+        QCOMPARE(band->width(), 400.0);
+    }
+
     // Every toolkit name the table maps is one glyph of the bundled font, so
     // a misspelt ligature shows up here and not as letters on a screen.
     void iconNamesAreGlyphsOfTheFont()

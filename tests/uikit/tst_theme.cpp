@@ -1,6 +1,7 @@
 // The two palettes, role by role, as the Theme singleton hands them to QML,
 // and the theme following the stored theme mode and the desktop.
 
+#include "core/ui/grid_lines.h"
 #include "core/ui/theme.h"
 #include "prefs/prefs_support.h"
 
@@ -150,6 +151,24 @@ private slots:
         m_container->read(reduceMotionProvider)->set(true);
         QVERIFY(theme->reduceMotion());
         QCOMPARE(changed.size(), 1);
+    }
+
+    void gridLines_data()
+    {
+        QTest::addColumn<double>("extent");
+        QTest::addColumn<QList<double>>("lines");
+        QTest::newRow("empty") << 0.0 << QList<double>{};
+        QTest::newRow("narrower than a cell") << 53.0 << QList<double>{0};
+        QTest::newRow("one cell exactly") << 54.0 << QList<double>{0};
+        QTest::newRow("just over") << 54.5 << QList<double>{0, 54};
+        QTest::newRow("window width") << 400.0 << QList<double>{0, 54, 108, 162, 216, 270, 324, 378};
+    }
+    void gridLines()
+    {
+        QFETCH(double, extent);
+        QFETCH(QList<double>, lines);
+        const std::vector<double> got = gridLinePositions(extent, 54);
+        QCOMPARE(QList<double>(got.begin(), got.end()), lines);
     }
 
 private:

@@ -5,6 +5,7 @@
 // holder themeProvider of the state container.
 
 #include "core/localization/app_locale.h"
+#include "core/ui/app_theme.h"
 #include "core/ui/qel_tone.h"
 #include "foundation/preferences/theme_mode_provider.h"
 #include "foundation/providers/provider_container.h"
@@ -32,6 +33,8 @@ class Theme : public Holder {
     Q_PROPERTY(qel::QelTone tone READ tone NOTIFY changed)
     Q_PROPERTY(qel::QelTone lightTone READ lightTone CONSTANT)
     Q_PROPERTY(qel::QelTone darkTone READ darkTone CONSTANT)
+    // The stock controls' values of the current theme.
+    Q_PROPERTY(qel::AppTheme controls READ controls NOTIFY changed)
 
     // The current palette's colour roles.
     Q_PROPERTY(QColor background READ background NOTIFY changed)
@@ -54,8 +57,8 @@ class Theme : public Holder {
     Q_PROPERTY(QColor fill READ fill NOTIFY changed)
     Q_PROPERTY(qel::QelGradient accentGradient READ accentGradient NOTIFY changed)
     Q_PROPERTY(qel::QelGradient pageGradient READ pageGradient NOTIFY changed)
-    Q_PROPERTY(qel::QelGradient heroGradient READ heroGradient NOTIFY changed)
-    Q_PROPERTY(qel::QelGradient glassGradient READ glassGradient CONSTANT)
+    Q_PROPERTY(qel::QelGradient hero READ hero NOTIFY changed)
+    Q_PROPERTY(qel::QelGradient glass READ glass CONSTANT)
     Q_PROPERTY(qel::QelShadow panelShadow READ panelShadow NOTIFY changed)
 
     // Fixed colours the design uses in both themes (status colours of
@@ -108,6 +111,7 @@ public:
     const QelTone& tone() const { return QelTone::of(isDark()); }
     QelTone lightTone() const { return QelTone::light(); }
     QelTone darkTone() const { return QelTone::dark(); }
+    AppTheme controls() const { return AppTheme::of(isDark()); }
 
     QColor background() const { return tone().background; }
     QColor surface() const { return tone().surface; }
@@ -129,8 +133,8 @@ public:
     QColor fill() const { return tone().fill(); }
     QelGradient accentGradient() const { return tone().accentGradient; }
     QelGradient pageGradient() const { return tone().pageGradient; }
-    QelGradient heroGradient() const { return tone().hero(); }
-    QelGradient glassGradient() const { return QelGradients::glass(); }
+    QelGradient hero() const { return tone().hero(); }
+    QelGradient glass() const { return QelGradients::glass(); }
     QelShadow panelShadow() const { return tone().panelShadow(); }
 
     QColor white() const { return Qt::white; }

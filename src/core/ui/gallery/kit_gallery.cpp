@@ -48,4 +48,9 @@ const bool iconsAndImages = qel::gallery::add({
     .source = "qrc:/gallery/core/ui/IconsAndImages.qml",
 });
 
+const bool pageBackground = qel::gallery::add({
+    .name = "page-background",
+    .source = "qrc:/gallery/core/ui/BackgroundStage.qml",
+});
+
 }  // namespace

@@ -11,6 +11,17 @@ ApplicationWindow {
     objectName: "mainWindow"
     visible: false
     color: Theme.background
+    // What stock controls (fields, scroll bars, menus) draw with.
+    palette.window: Theme.controls.scaffold
+    palette.windowText: Theme.controls.onBackground
+    palette.base: Theme.controls.inputFill
+    palette.text: Theme.controls.text
+    palette.button: Theme.controls.surface
+    palette.buttonText: Theme.controls.onSurface
+    palette.highlight: Theme.controls.primary
+    palette.highlightedText: Theme.controls.onPrimary
+    palette.mid: Theme.controls.divider
+    palette.placeholderText: Theme.textMuted
 
     ShellViewModel {
         id: shell
