@@ -1,0 +1,67 @@
+import QtQuick
+import Qel.Ui
+
+// The header of an inner page: the back button, the centred title and an
+// optional trailing button (else a 44-wide space that keeps the title
+// centred), at most 720 wide. On a page's hero band the title is white, and
+// the header tells its own buttons so (QelOnHero.value below it).
+//   QelAppHeader { title: "Settings"; onBack: router.pop() }
+//   backEnabled: false keeps the back button shown but inert.
+Item {
+    id: root
+
+    property string title
+    property bool backEnabled: true
+    property Item trailing: null
+    readonly property bool onHero: QelHeroPage.inside
+
+    signal back()
+
+    QelOnHero.value: QelHeroPage.inside
+
+    implicitWidth: 720
+    implicitHeight: 64
+
+    Item {
+        id: row
+        width: Math.min(parent.width, 720)
+        height: parent.height
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        QelIconButton {
+            id: backButton
+            objectName: "headerBack"
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "back-arrow"
+            tooltip: Texts.t.text("common.back")
+            enabled: root.backEnabled
+            onClicked: root.back()
+        }
+
+        Text {
+            objectName: "headerTitle"
+            anchors.left: backButton.right
+            anchors.right: trailingSlot.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Kit.textStyle(Theme.title, 18, 800)
+            color: root.onHero ? Theme.white : Theme.textPrimary
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Item {
+            id: trailingSlot
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.trailing ? root.trailing.width : 44
+            height: 44
+            children: root.trailing ? [root.trailing] : []
+        }
+    }
+}

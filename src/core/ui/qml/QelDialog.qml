@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qel.Ui
+
+// The modal card of the client: an icon tile, the title, an optional
+// message and body, and up to two buttons. The primary button closes it
+// with true, the secondary with false; Escape or a press outside (while
+// dismissible) closes it with null. finished(result) follows every close.
+//   QelDialog {
+//       id: confirm
+//       title: "Sign out?"; icon: "log-out"
+//       primaryLabel: "Sign out"; secondaryLabel: "Cancel"
+//       onFinished: (result) => { if (result === true) vm.signOut() }
+//   }
+//   confirm.open()
+T.Popup {
+    id: dialog
+
+    property string title
+    property string icon: "info"
+    property var iconGradient: Theme.accentGradient
+    property string message
+    property string primaryLabel
+    property string secondaryLabel
+    property bool dismissible: true
+    property var result: null
+    default property alias body: bodySlot.data
+
+    signal finished(var result)
+
+    // Closes the dialog with a result (what the buttons do).
+    function finish(value) {
+        result = value
+        close()
+    }
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: dismissible ? (T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside) : T.Popup.NoAutoClose
+    padding: 0
+    leftMargin: 28
+    rightMargin: 28
+    topMargin: 24
+    bottomMargin: 24
+    width: parent ? Math.min(400, parent.width - 56) : 400
+    height: parent ? Math.min(column.implicitHeight + 48, parent.height - 48) : column.implicitHeight + 48
+
+    onAboutToShow: result = null
+    onClosed: finished(result)
+
+    T.Overlay.modal: Rectangle {
+        color: Theme.alpha(Theme.black, 0.54)
+    }
+
+    enter: Transition {
+        enabled: !Theme.reduceMotion
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 180; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        enabled: !Theme.reduceMotion
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 140; easing.type: Easing.InCubic }
+    }
+
+    background: Item {
+        DropShadowBox {
+            target: card
+            radius: 24
+            shadow: ({ color: Theme.isDark ? Theme.alpha(Theme.black, 0.40) : Theme.alpha(Theme.indigo, 0.18),
+                       offsetX: 0, offsetY: 18, blur: 40 })
+        }
+        Rectangle {
+            id: card
+            anchors.fill: parent
+            radius: 24
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.border
+        }
+    }
+
+    contentItem: Flickable {
+        id: scroller
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.title
+
+        Column {
+            id: column
+            x: 24
+            y: 28
+            width: scroller.width - 48
+
+            Item {
+                width: parent.width
+                height: 68
+                DropShadowBox {
+                    target: tile
+                    radius: 18
+                    shadow: ({ color: Theme.alpha(dialog.iconGradient.lastColor, 0.35), offsetX: 0, offsetY: 10, blur: 24 })
+                }
+                GradientRect {
+                    id: tile
+                    width: 68
+                    height: 68
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    radius: 18
+                    gradient: dialog.iconGradient
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: dialog.icon
+                        size: 34
+                        color: Theme.white
+                    }
+                }
+            }
+
+            Item { width: 1; height: 20 }
+            Text {
+                objectName: "dialogTitle"
+                width: parent.width
+                text: dialog.title
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font: Kit.textStyle(Theme.title, 20, 800)
+                color: Theme.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Item { width: 1; height: 8; visible: dialog.message !== "" }
+            Text {
+                objectName: "dialogMessage"
+                width: parent.width
+                visible: dialog.message !== ""
+                text: dialog.message
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 21
+                font: Kit.textStyle(Theme.body, 14, 400)
+                color: Theme.textMuted
+            }
+
+            Item { width: 1; height: 16; visible: bodySlot.children.length > 0 }
+            Item {
+                id: bodySlot
+                width: parent.width
+                height: childrenRect.height
+                visible: children.length > 0
+            }
+
+            Item { width: 1; height: 24; visible: dialog.primaryLabel !== "" }
+            QelAuthPrimaryButton {
+                objectName: "dialogPrimary"
+                width: parent.width
+                visible: dialog.primaryLabel !== ""
+                label: dialog.primaryLabel
+                onClicked: dialog.finish(true)
+            }
+
+            Item { width: 1; height: dialog.primaryLabel !== "" ? 10 : 24; visible: dialog.secondaryLabel !== "" }
+            QelAuthSecondaryButton {
+                objectName: "dialogSecondary"
+                width: parent.width
+                visible: dialog.secondaryLabel !== ""
+                label: dialog.secondaryLabel
+                onClicked: dialog.finish(false)
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Qel.Ui
+
+// An optional leading icon (or a spinner while busy), a gap and a one-line
+// label cut with an ellipsis: the content of the kit's buttons. Give it a
+// width of at most its implicit width; the label gets what is left.
+Item {
+    id: root
+
+    property string icon
+    property real iconSize: 18
+    property color iconColor: Theme.white
+    property bool busy: false
+    property color spinnerColor: Theme.white
+    property real gap: 8
+    property string text
+    property font font: Theme.bodyStrong
+    property color color: Theme.white
+
+    readonly property bool hasLead: busy || icon !== ""
+    readonly property real leadWidth: busy ? 18 : icon !== "" ? iconSize : 0
+    readonly property real leadSpace: hasLead ? leadWidth + gap : 0
+
+    implicitWidth: leadSpace + label.implicitWidth
+    implicitHeight: Math.max(leadWidth, label.implicitHeight)
+
+    QelSpinner {
+        visible: root.busy
+        anchors.verticalCenter: parent.verticalCenter
+        size: 18
+        strokeWidth: 2.2
+        color: root.spinnerColor
+    }
+    AppIcon {
+        visible: !root.busy && root.icon !== ""
+        anchors.verticalCenter: parent.verticalCenter
+        name: root.icon
+        size: root.iconSize
+        color: root.iconColor
+    }
+    Text {
+        id: label
+        x: root.leadSpace
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, root.width - root.leadSpace)
+        text: root.text
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font: root.font
+        color: root.color
+    }
+}

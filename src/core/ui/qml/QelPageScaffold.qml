@@ -1,0 +1,41 @@
+import QtQuick
+import Qel.Ui
+
+// The standard inner page: the page background, the header with the title
+// and a back button, and the body below it, centred at the top and at most
+// maxWidth wide. The back button asks to leave the page (backRequested);
+// whoever shows the page decides where that leads.
+//   QelPageScaffold { title: "About"; onBackRequested: nav.pop(); Flickable { anchors.fill: parent } }
+Rectangle {
+    id: root
+
+    property string title
+    property real maxWidth: 720
+    property alias header: header
+    property alias backEnabled: header.backEnabled
+    default property alias body: bodySlot.data
+
+    signal backRequested()
+
+    color: Theme.background
+
+    QelBackground {
+        anchors.fill: parent
+
+        QelAppHeader {
+            id: header
+            objectName: "pageHeader"
+            width: parent.width
+            title: root.title
+            onBack: root.backRequested()
+        }
+
+        Item {
+            id: bodySlot
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, root.maxWidth)
+        }
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import Qel.Ui
+
+// A segmented choice on a soft pill track; every segment takes an equal
+// share of the width. It never changes its own selection: a press on
+// another segment says chosen(value) and the caller sets selected.
+//   QelSegmented {
+//       segments: [ { value: "smart", label: "Smart" },
+//                   { value: "global", label: "Global", badge: 2,
+//                     gradient: Kit.tierGradient(3), foreground: Theme.black } ]
+//       selected: vm.mode
+//       onChosen: (value) => vm.setMode(value)
+//   }
+// A segment may carry leading: a Component whose item gets a `selected`
+// property when it has one.
+Item {
+    id: root
+
+    property var segments: []
+    property var selected
+
+    signal chosen(var value)
+
+    implicitWidth: Math.max(120, segmentRow.implicitWidth + 10)
+    implicitHeight: capsuleHeight + 10
+    readonly property real capsuleHeight: {
+        let h = 0
+        for (let i = 0; i < repeater.count; ++i) {
+            const item = repeater.itemAt(i)
+            if (item)
+                h = Math.max(h, item.implicitHeight)
+        }
+        return h
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Theme.fill
+        border.width: 1
+        border.color: Theme.border
+    }
+
+    Row {
+        id: segmentRow
+        x: 5
+        y: 5
+        width: root.width - 10
+        height: root.height - 10
+
+        Repeater {
+            id: repeater
+            model: root.segments
+
+            QelPressable {
+                id: segment
+                required property var modelData
+                required property int index
+                readonly property bool isSelected: root.selected !== undefined && modelData.value === root.selected
+                readonly property color foreground: modelData.foreground !== undefined ? modelData.foreground : Theme.white
+                readonly property bool whiteForeground: Qt.colorEqual(foreground, Theme.white)
+
+                objectName: "segment_" + index
+                width: segmentRow.width / Math.max(1, repeater.count)
+                height: segmentRow.height
+                implicitHeight: content.implicitHeight + 20
+                radius: height / 2
+                enabled: !isSelected
+                showInk: false
+                accessibleName: modelData.label
+                Accessible.selectable: true
+                Accessible.selected: isSelected
+                onClicked: if (!isSelected) root.chosen(modelData.value)
+
+                Item {
+                    id: capsule
+                    anchors.fill: parent
+                    scale: segment.pressed ? 0.96 : 1
+                    Behavior on scale {
+                        enabled: !Theme.reduceMotion
+                        NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
+                    }
+
+                    GradientRect {
+                        anchors.fill: parent
+                        radius: height / 2
+                        gradient: segment.modelData.gradient !== undefined ? segment.modelData.gradient : Theme.accentGradient
+                        opacity: segment.isSelected ? 1 : 0
+                        visible: opacity > 0
+                        Behavior on opacity {
+                            enabled: !Theme.reduceMotion
+                            NumberAnimation { duration: 200; easing.type: Easing.OutQuad }
+                        }
+                    }
+
+                    Row {
+                        id: content
+                        anchors.centerIn: parent
+                        spacing: 6
+
+                        Loader {
+                            id: leading
+                            anchors.verticalCenter: parent.verticalCenter
+                            active: segment.modelData.leading !== undefined
+                            visible: active
+                            sourceComponent: active ? segment.modelData.leading : null
+                            onLoaded: if (item.hasOwnProperty("selected"))
+                                          item.selected = Qt.binding(() => segment.isSelected)
+                        }
+                        Text {
+                            id: label
+                            objectName: "segmentLabel"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, capsule.width - 16 - (leading.visible ? leading.width + 6 : 0)
+                                            - (badge.visible ? badge.width + 6 : 0))
+                            text: segment.modelData.label
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: 16.8
+                            font: Kit.textStyle(Theme.bodyStrong, 14, 800)
+                            color: segment.isSelected ? segment.foreground : Theme.textSecondary
+                            Accessible.ignored: true
+                        }
+                        Rectangle {
+                            id: badge
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: segment.modelData.badge !== undefined && segment.modelData.badge !== null
+                            width: badgeText.implicitWidth + 12
+                            height: badgeText.implicitHeight + 2
+                            radius: height / 2
+                            color: !segment.isSelected ? Theme.fill
+                                   : segment.whiteForeground ? Theme.alpha(Theme.black, 0.18) : Theme.alpha(Theme.white, 0.18)
+                            Text {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: badge.visible ? String(segment.modelData.badge) : ""
+                                font: Kit.textStyle(Theme.caption, 11, 800)
+                                color: segment.isSelected ? segment.foreground : Theme.textMuted
+                            }
+                        }
+                    }
+                }
+
+                QelToolTip {
+                    text: segment.modelData.label
+                    shown: segment.hovered && label.truncated
+                }
+            }
+        }
+    }
+}
