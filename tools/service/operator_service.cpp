@@ -471,8 +471,11 @@ ServiceReply OperatorService::answer(const ServiceRequest& request)
             return redirectReply(302, QStringLiteral("/hop/%1").arg(n - 1));
         return ServiceReply{200, {{"Content-Type", "text/plain"}}, "final"};
     }
-    if (!path.startsWith(u"/api/"))
+    if (!path.startsWith(u"/api/")) {
+        if (auto outside = m_world.handleOutside(request))
+            return ServiceReply{200, {{"Content-Type", outside->contentType}}, outside->body};
         return jsonReply(404, envelope(404, QStringLiteral("not found"), std::nullopt, false));
+    }
 
     // The client's base-address probe asks before it signs anything: a plain
     // GET of the ping path only says the service is there.

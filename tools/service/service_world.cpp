@@ -117,6 +117,14 @@ std::optional<WorldReply> ServiceWorld::handle(const ServiceRequest& request, co
     return it->second(request, body, uid);
 }
 
+std::optional<OutsideReply> ServiceWorld::handleOutside(const ServiceRequest& request)
+{
+    const auto it = m_outside.find(request.path);
+    if (it == m_outside.end())
+        return std::nullopt;
+    return it->second(request);
+}
+
 ServiceWorld::Handler ServiceWorld::section(const char* key)
 {
     return [this, key](const ServiceRequest&, const Json&, const QString&) { return ok(m_world.value(key, Json::object())); };
@@ -131,6 +139,7 @@ void ServiceWorld::installHandlers()
     installNoticeHandlers();
     installDeviceHandlers();
     installMiscHandlers();
+    installDnsLeakHandlers();
 }
 
 }  // namespace qel::service

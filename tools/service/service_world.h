@@ -21,6 +21,13 @@ struct WorldReply {
     std::optional<Json> data;
 };
 
+// The answer of a public service the client asks beside the operator's (no
+// envelope, no signature): a body and its content type.
+struct OutsideReply {
+    QByteArray contentType;
+    QByteArray body;
+};
+
 class ServiceWorld {
 public:
     // The built-in world (world.json).
@@ -40,9 +47,13 @@ public:
     // The answer of an "/api/" path for a signed-in user (empty uid for the
     // public paths); none for a path the service does not know.
     std::optional<WorldReply> handle(const ServiceRequest& request, const QString& uid);
+    // The answer of a public service's path (outside "/api/"); none for a
+    // path no such service has.
+    std::optional<OutsideReply> handleOutside(const ServiceRequest& request);
 
 private:
     using Handler = std::function<WorldReply(const ServiceRequest&, const Json& body, const QString& uid)>;
+    using OutsideHandler = std::function<std::optional<OutsideReply>(const ServiceRequest&)>;
     void installHandlers();
     // One install function per area of the service, each in its own file
     // (handlers_<area>.cpp), so areas grow without touching each other.
@@ -53,6 +64,7 @@ private:
     void installNoticeHandlers();      // home notice, bulletins, floating ball
     void installDeviceHandlers();      // device report, list, rule, removal
     void installMiscHandlers();        // ping, product settings, version, platform switch
+    void installDnsLeakHandlers();     // IP geolocation and resolver echo (public services)
     // A handler answering the world's section `key` (an empty object when missing).
     Handler section(const char* key);
     Json* account(const QString& uid);
@@ -61,6 +73,7 @@ private:
     Json m_world;
     QHash<QString, QString> m_tokens;
     std::map<QString, Handler> m_handlers;
+    std::map<QString, OutsideHandler> m_outside;
     int m_nextId = 1;
 };
 
