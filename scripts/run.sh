@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, starts the local operator service on loopback
 # with its development world, and runs the client pointed at it. The service
-# stops when the client exits.
+# stops when the client exits. It also plays the DNS leak test's geolocation
+# and resolver-echo services, where a development build points them.
 #
 #   scripts/run.sh                 the client and the local service
 #   QEL_NO_SERVICE=1 scripts/run.sh  the client alone (its build's base addresses)
