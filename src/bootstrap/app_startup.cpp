@@ -6,6 +6,7 @@
 #include "feature/auth/data/auth_repository.h"
 #include "core/account/current_user_info.h"
 #include "core/app_info/app_info_entity.h"
+#include "core/links/link_providers.h"
 #include "core/network/http_client_provider.h"
 #include "core/ui/toast_sinks.h"
 #include "core/domain_check/domain_check_notifier.h"
@@ -39,6 +40,10 @@ void applyProductionOverrides(ProviderContainer& container)
     // Service errors that no screen handles show as error toasts.
     container.overrideWith(toastSinkProvider, [](Ref& ref) {
         return new ValueHolder<std::shared_ptr<ToastSink>>(std::make_shared<UiToastSink>(ref.container()));
+    });
+    // Outside addresses (web pages, mail, telephone) go to the desktop's handler.
+    container.overrideWith(systemUrlOpenerProvider, [](Ref&) {
+        return new ValueHolder<std::shared_ptr<SystemUrlOpener>>(std::make_shared<DesktopUrlOpener>());
     });
 }
 

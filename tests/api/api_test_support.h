@@ -43,6 +43,11 @@ inline ApiOutcome finish(QCoro::Task<std::optional<nlohmann::ordered_json>>&& ta
 class RecordingToasts : public ToastSink {
 public:
     void error(const QString& message, int) override { errors.append(message); }
+    void info(const QString&, int) override {}
+    void success(const QString&, int) override {}
+    void warning(const QString&, int) override {}
+    void loading(const QString&) override {}
+    void hide() override {}
     QStringList errors;
 };
 

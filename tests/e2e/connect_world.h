@@ -98,6 +98,11 @@ using MemoryCredentialStore = qel::test::MemorySecureStore;
 class RecordingToasts : public ToastSink {
 public:
     void error(const QString& message, int) override { messages << message; }
+    void info(const QString&, int) override {}
+    void success(const QString&, int) override {}
+    void warning(const QString&, int) override {}
+    void loading(const QString&) override {}
+    void hide() override {}
     QStringList messages;
 };
 

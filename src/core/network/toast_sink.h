@@ -1,6 +1,7 @@
 #pragma once
-// Where the service layer shows context-free notifications; the shell
-// implements it, tests record the calls.
+// Where the application's layers show context-free notifications: the four
+// toast kinds with their default durations, and the one blocking loading
+// indicator. The shell implements it; tests record the calls.
 
 #include <QString>
 
@@ -9,7 +10,14 @@ namespace qel {
 class ToastSink {
 public:
     virtual ~ToastSink() = default;
+    virtual void info(const QString& message, int durationMs = 2500) = 0;
+    virtual void success(const QString& message, int durationMs = 2000) = 0;
+    virtual void warning(const QString& message, int durationMs = 2500) = 0;
     virtual void error(const QString& message, int durationMs = 3000) = 0;
+    // One loading indicator at a time; a second call only changes its message.
+    virtual void loading(const QString& message) = 0;
+    // Dismisses the loading indicator and every toast on screen.
+    virtual void hide() = 0;
 };
 
 }  // namespace qel

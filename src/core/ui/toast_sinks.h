@@ -1,6 +1,7 @@
 #pragma once
-// The shell's side of the notification interfaces the service layer and the
-// link handling call: they now raise the kit's toasts.
+// The shell's side of the notification interfaces the service layer, the
+// link handling and the web pages call: they raise the kit's toasts and hand
+// addresses to the desktop.
 
 #include "core/links/link_host.h"
 #include "core/network/toast_sink.h"
@@ -11,14 +12,26 @@
 
 namespace qel {
 
-// Error toasts of the service layer (toastSinkProvider's value).
+// The toasts and the loading card of the service layer and the web pages
+// (toastSinkProvider's value).
 class UiToastSink : public ToastSink {
 public:
     explicit UiToastSink(ProviderContainer& container) : m_container(&container) {}
+    void info(const QString& message, int durationMs = 2500) override;
+    void success(const QString& message, int durationMs = 2000) override;
+    void warning(const QString& message, int durationMs = 2500) override;
     void error(const QString& message, int durationMs = 3000) override;
+    void loading(const QString& message) override;
+    void hide() override;
 
 private:
     QPointer<ProviderContainer> m_container;
+};
+
+// The desktop's own handler of an address (browser, mail client, dialler).
+class DesktopUrlOpener : public SystemUrlOpener {
+public:
+    QCoro::Task<bool> openExternal(QUrl url) override;
 };
 
 // A link context of a view: shown while its item lives and is visible; its
