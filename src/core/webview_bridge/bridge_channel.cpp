@@ -1,0 +1,122 @@
+#include "core/webview_bridge/bridge_channel.h"
+
+#include "core/webview_bridge/diagnostic_log.h"
+
+#include <QFile>
+
+namespace qel {
+
+namespace {
+
+const QString kSource = QStringLiteral("JSBridge");
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing resource %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+BridgeChannel::BridgeChannel(WebViewController* controller, QPointer<ProviderContainer> ref,
+                             RequestCallback onRequest, QObject* parent)
+    : QObject(parent), m_controller(controller), m_ref(std::move(ref)), m_onRequest(std::move(onRequest))
+{
+    connect(&m_endpoint, &BridgeEndpoint::posted, this, &BridgeChannel::receive);
+    if (controller)
+        connect(controller, &WebViewController::consoleMessage, this,
+                [this](int level, const QString& message, int line, const QString& source) {
+                    static const char* const levels[] = {"info", "warning", "error"};
+                    // The script's address may carry signed query values.
+                    const QString where = QUrl(source).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                                                QUrl::RemoveUserInfo)
+                                              .toString();
+                    DiagnosticLog::write(m_ref, QStringLiteral("JSBridge.console"),
+                                         QStringLiteral("console ") + QLatin1String(levels[std::clamp(level, 0, 2)]) +
+                                             QStringLiteral(": ") + message + QStringLiteral(" (") + where +
+                                             u':' + QString::number(line) + u')');
+                });
+}
+
+QString BridgeChannel::runtimeScript()
+{
+    static const QString text = resourceText(QStringLiteral(":/qel/webview_bridge/bridge_runtime.js"));
+    return text;
+}
+
+QString BridgeChannel::channelScript()
+{
+    static const QString text = QStringLiteral("(function () {\n") +
+                                resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\n") +
+                                resourceText(QStringLiteral(":/qel/webview_bridge/bridge_channel.js")) +
+                                QStringLiteral("(QWebChannel);\n})();\n");
+    return text;
+}
+
+void BridgeChannel::attach()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    if (!m_controller) {
+        DiagnosticLog::write(m_ref, kSource, QStringLiteral("attach bridge failed: the web view is gone"));
+        return;
+    }
+    QWebEngineScript channel;
+    channel.setName(QStringLiteral("qel-bridge-channel"));
+    channel.setSourceCode(channelScript());
+    channel.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    channel.setWorldId(QWebEngineScript::MainWorld);
+    channel.setRunsOnSubFrames(false);
+
+    QWebEngineScript runtime;
+    runtime.setName(QStringLiteral("qel-bridge-runtime"));
+    runtime.setSourceCode(runtimeScript());
+    runtime.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    runtime.setWorldId(QWebEngineScript::MainWorld);
+    runtime.setRunsOnSubFrames(true);
+
+    const bool ok = m_controller->publishObject(channelName(), &m_endpoint) &&
+                    m_controller->addUserScript(channel) && m_controller->addUserScript(runtime);
+    if (!ok)
+        DiagnosticLog::write(m_ref, kSource, QStringLiteral("attach bridge failed"));
+}
+
+void BridgeChannel::injectRuntime()
+{
+    if (!m_controller || !m_controller->runJavaScript(runtimeScript()))
+        DiagnosticLog::write(m_ref, kSource, QStringLiteral("inject bridge runtime failed"),
+                             QStringLiteral("the web view is gone"), captureStackTrace(1));
+}
+
+void BridgeChannel::sendResponse(const BridgeResponse& response)
+{
+    run(response.toJson());
+}
+
+void BridgeChannel::sendEvent(const BridgeEvent& event)
+{
+    run(event.toJson());
+}
+
+void BridgeChannel::run(const api::Json& message)
+{
+    if (!m_controller || !m_controller->runJavaScript(nativeDeliveryScript(message)))
+        DiagnosticLog::write(m_ref, kSource, QStringLiteral("runJavaScript _onNative failed"),
+                             QStringLiteral("the web view is gone"), captureStackTrace(1));
+}
+
+void BridgeChannel::receive(const QString& text)
+{
+    std::optional<BridgeRequest> request = BridgeRequest::tryParse(text);
+    if (!request) {
+        DiagnosticLog::write(m_ref, kSource, QStringLiteral("invalid bridge payload: ") + text);
+        return;
+    }
+    if (m_onRequest)
+        m_onRequest(std::move(*request));
+}
+
+}  // namespace qel

@@ -1,0 +1,109 @@
+// The page side of the client bridge: window.JSBridge. Installed at the start
+// of every document (and again at each navigation step; a second run leaves
+// the first installation, with its pending calls and listeners, in place).
+(function () {
+  'use strict';
+  if (window.JSBridge && window.JSBridge.__installed) {
+    return;
+  }
+
+  // Keyed by texts the page and the client choose: without a prototype, a
+  // call id or event name such as "constructor" is just a key.
+  var pending = Object.create(null);
+  var listeners = Object.create(null);
+  var sequence = 0;
+
+  function post(message) {
+    var channel = window.QuintrelBridge;
+    if (!channel || typeof channel.postMessage !== 'function') {
+      return false;
+    }
+    try {
+      channel.postMessage(JSON.stringify(message));
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function call(method, params) {
+    return new Promise(function (resolve, reject) {
+      sequence += 1;
+      var callId = 'c_' + Date.now() + '_' + sequence;
+      pending[callId] = { resolve: resolve, reject: reject };
+      if (!post({ callId: callId, method: method, params: params || {} })) {
+        delete pending[callId];
+        reject({ code: 500, msg: 'native bridge unavailable' });
+      }
+    });
+  }
+
+  function on(event, fn) {
+    (listeners[event] = listeners[event] || []).push(fn);
+    return function off() {
+      var list = listeners[event];
+      if (list) {
+        listeners[event] = list.filter(function (f) { return f !== fn; });
+      }
+    };
+  }
+
+  function emit(event, data) {
+    return call('event.emit', { event: event, data: data });
+  }
+
+  function onNative(payload) {
+    var message = payload;
+    if (typeof payload === 'string') {
+      try {
+        message = JSON.parse(payload);
+      } catch (e) {
+        return;
+      }
+    }
+    if (!message) {
+      return;
+    }
+    if (message.callId) {
+      var entry = pending[message.callId];
+      if (!entry) {
+        return;
+      }
+      delete pending[message.callId];
+      if (message.code === 0) {
+        entry.resolve(message.data);
+      } else {
+        entry.reject({ code: message.code, msg: message.msg, data: message.data });
+      }
+      return;
+    }
+    if (message.type === 'event' && message.event) {
+      var list = listeners[message.event];
+      if (!list) {
+        return;
+      }
+      list.slice().forEach(function (fn) {
+        try {
+          fn(message.data);
+        } catch (e) {
+          // One failing listener does not keep the others from hearing.
+        }
+      });
+    }
+  }
+
+  window.JSBridge = {
+    __installed: true,
+    version: '1.0',
+    call: call,
+    on: on,
+    emit: emit,
+    _onNative: onNative
+  };
+  window.__BRIDGE_INSTALLED__ = true;
+  try {
+    window.dispatchEvent(new Event('JSBridgeReady'));
+  } catch (e) {
+    // A page without DOM events still has the bridge.
+  }
+})();

@@ -1,0 +1,56 @@
+#pragma once
+// One web view's bridge: its channel, its method table and the page that
+// shows it. Requests the page's check accepts are dispatched at once (several
+// may run; each is answered when its method finishes). When the session goes
+// away with its page, running methods are answered to no one, waits end, and
+// a loading indicator the page left on screen is taken down.
+
+#include "core/webview_bridge/bridge_channel.h"
+#include "core/webview_bridge/bridge_dispatcher.h"
+
+#include <QObject>
+#include <memory>
+
+namespace qel {
+
+class BridgeSession : public QObject {
+    Q_OBJECT
+public:
+    // Whether a request is served; a request it refuses gets no answer and
+    // runs no method (the activity page checks the document that posted it).
+    using RequestFilter = std::function<bool(const BridgeRequest&)>;
+
+    BridgeSession(WebViewController* controller, QPointer<ProviderContainer> ref, BridgeHost* host,
+                  const BridgeHandlerList& handlers, BridgeTrust trust, QObject* parent = nullptr);
+    ~BridgeSession() override;
+
+    void setRequestFilter(RequestFilter filter) { m_filter = std::move(filter); }
+
+    // Installs the channel and the runtime (once).
+    void attach() { m_channel.attach(); }
+    void injectRuntime() { m_channel.injectRuntime(); }
+    void sendEvent(const BridgeEvent& event) { m_channel.sendEvent(event); }
+
+    BridgeChannel& channel() { return m_channel; }
+    const BridgeDispatcher& dispatcher() const { return *m_dispatcher; }
+    QPointer<ProviderContainer> ref() const { return m_ref; }
+    BridgeHost* host() const { return m_host; }
+
+    // "ui.showLoading" and "ui.hideLoading" of this page.
+    void setLoadingShown(bool shown) { m_loadingShown = shown; }
+    bool loadingShown() const { return m_loadingShown; }
+
+private:
+    void onRequest(BridgeRequest request);
+    static QCoro::Task<void> serve(QPointer<BridgeSession> self, std::shared_ptr<const BridgeDispatcher> dispatcher,
+                                   BridgeDispatcher::ContextFactory factory, BridgeRequest request);
+
+    QPointer<ProviderContainer> m_ref;
+    QPointer<BridgeHost> m_host;
+    std::shared_ptr<const BridgeDispatcher> m_dispatcher;
+    BridgeChannel m_channel;
+    RequestFilter m_filter;
+    bool m_loadingShown = false;
+};
+
+}  // namespace qel

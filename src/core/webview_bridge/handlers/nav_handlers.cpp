@@ -1,0 +1,61 @@
+#include "core/webview_bridge/handlers/nav_handlers.h"
+
+#include "core/links/link_providers.h"
+#include "core/links/link_schemes.h"
+
+namespace qel {
+
+namespace {
+
+BridgeNavigator* shownNavigator(const BridgeContext& context)
+{
+    return context.isShown() ? context.host->navigator() : nullptr;
+}
+
+}  // namespace
+
+QCoro::Task<api::Json> ClosePageHandler::handle(BridgeContext context)
+{
+    if (BridgeNavigator* navigator = shownNavigator(context)) {
+        if (navigator->canPop())
+            navigator->pop();
+        else
+            navigator->go(QStringLiteral("/"));
+    }
+    co_return api::Json();
+}
+
+QCoro::Task<api::Json> OpenNativeHandler::handle(BridgeContext context)
+{
+    const QString route = context.requireString("route");
+    if (!route.startsWith(u'/'))
+        throw BridgeBadParams(QStringLiteral("route 必须以 / 开头"));
+    const bool replace = context.boolParam("replace").value_or(false);
+    if (BridgeNavigator* navigator = shownNavigator(context)) {
+        if (replace)
+            navigator->replace(route);
+        else
+            navigator->push(route);
+    }
+    co_return api::Json();
+}
+
+QCoro::Task<api::Json> OpenUrlHandler::handle(BridgeContext context)
+{
+    const QString address = context.requireString("url");
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        throw BridgeBadParams(QStringLiteral("url 必须是有效链接"));
+    if (!isWebScheme(url))
+        throw BridgeBadParams(QStringLiteral("url 仅支持 http/https"));
+    const std::shared_ptr<SystemUrlOpener> opener =
+        context.ref ? context.ref->read(systemUrlOpenerProvider)->value() : nullptr;
+    bool opened = false;
+    if (opener)
+        opened = co_await opener->openExternal(url);
+    if (!opened)
+        throw BridgeFailure(bridge_code::actionFailed, QStringLiteral("无法打开链接"));
+    co_return api::Json();
+}
+
+}  // namespace qel

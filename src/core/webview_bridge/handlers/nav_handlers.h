@@ -1,0 +1,28 @@
+#pragma once
+// Leaving the page: "nav.closePage", "nav.openNative" (a screen of the
+// client) and "nav.openUrl" (a web address in the system's browser).
+
+#include "core/webview_bridge/bridge_handler.h"
+
+namespace qel {
+
+class ClosePageHandler final : public BridgeHandler {
+public:
+    QString method() const override { return QStringLiteral("nav.closePage"); }
+    QCoro::Task<api::Json> handle(BridgeContext context) override;
+};
+
+class OpenNativeHandler final : public BridgeHandler {
+public:
+    QString method() const override { return QStringLiteral("nav.openNative"); }
+    QCoro::Task<api::Json> handle(BridgeContext context) override;
+};
+
+// Only http and https addresses with a host reach the system's opener.
+class OpenUrlHandler final : public BridgeHandler {
+public:
+    QString method() const override { return QStringLiteral("nav.openUrl"); }
+    QCoro::Task<api::Json> handle(BridgeContext context) override;
+};
+
+}  // namespace qel

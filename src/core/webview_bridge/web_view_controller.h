@@ -1,0 +1,64 @@
+#pragma once
+// The embedded web view as the bridge drives it: scripts installed in every
+// new document, an object published to the page over the web channel, script
+// runs in the page and the address of the document shown. One controller
+// per web view; QuickWebViewController drives a QML WebEngineView.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineScript>
+
+class QQmlWebChannel;
+
+namespace qel {
+
+class WebViewController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Runs `script` at the start of every document from now on (the main
+    // frame's only unless the script says it runs on subframes). False when
+    // the view is gone.
+    virtual bool addUserScript(const QWebEngineScript& script) = 0;
+    // Publishes `object` to the main frame's scripts as the web channel
+    // object `name` (qt.webChannelTransport). Subframes never see it.
+    virtual bool publishObject(const QString& name, QObject* object) = 0;
+    // Starts `script` in the main frame of the current document. False when
+    // it could not be started (the view is gone).
+    virtual bool runJavaScript(const QString& script) = 0;
+    // The address of the document shown; empty when the view is gone.
+    virtual QUrl url() const = 0;
+
+signals:
+    // A message the page wrote to its console (level 0 info, 1 warning,
+    // 2 error). It is page text: see DiagnosticLog.
+    void consoleMessage(int level, const QString& message, int line, const QString& source);
+};
+
+// Drives a QML WebEngineView item through its meta-object (its C++ class is
+// not public API).
+class QuickWebViewController final : public WebViewController {
+    Q_OBJECT
+public:
+    explicit QuickWebViewController(QObject* webEngineView, QObject* parent = nullptr);
+    ~QuickWebViewController() override;
+
+    bool addUserScript(const QWebEngineScript& script) override;
+    bool publishObject(const QString& name, QObject* object) override;
+    bool runJavaScript(const QString& script) override;
+    QUrl url() const override;
+
+    QObject* view() const { return m_view; }
+
+private slots:
+    void relayConsoleMessage(int level, const QString& message, int line, const QString& source);
+
+private:
+    QPointer<QObject> m_view;
+    QQmlWebChannel* m_channel = nullptr;
+};
+
+}  // namespace qel
