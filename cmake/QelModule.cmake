@@ -57,16 +57,18 @@ endfunction()
 
 # Tests: one QtTest executable registered with CTest under its prefix name.
 #   qel_add_test(NAME prefs_store SOURCES tst_store.cpp LIBS qel_prefs
-#                [LABELS unit] [PORTS 13334 18020] [RESOURCE_LOCK name] [TIMEOUT 120] [ENV K=V ...])
+#                [LABELS unit] [PORTS 13334 18020] [RESOURCE_LOCK name] [TIMEOUT 120] [ENV K=V ...]
+#                [RUNNER command args...])
+# RUNNER runs the test executable through a command (its path is appended last).
 function(qel_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;PORTS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;PORTS;ENV;RUNNER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   qel_port_lock_command(lock_cmd ${T_PORTS})
   qel_import_qml_modules(${T_NAME})
-  add_test(NAME ${T_NAME} COMMAND ${lock_cmd} $<TARGET_FILE:${T_NAME}>)
+  add_test(NAME ${T_NAME} COMMAND ${lock_cmd} ${T_RUNNER} $<TARGET_FILE:${T_NAME}>)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()

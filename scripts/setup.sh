@@ -21,6 +21,9 @@ PACKAGES=(
   # Screens: the icon font and the flags are copied into the client's resources
   # at build time.
   fonts-material-design-icons-iconfont iso-flags-svg qml6-module-qt-labs-lottieqt
+  # Tray tests: an X11 tray host on the test display, and the X protocol
+  # library the test asks whether the icon was taken in.
+  trayer libxcb1-dev
 )
 
 missing=()

@@ -9,8 +9,9 @@
 #include "bootstrap/app_startup.h"
 #include "core/ui/qml_binding.h"
 #include "feature/app/splash_view_model.h"
+#include "feature/desktop/desktop_shell.h"
+#include "feature/desktop/desktop_system_tray_controller.h"
 #include "feature/desktop/desktop_window_controller.h"
-#include "feature/desktop/desktop_window_policy.h"
 #include "feature/desktop/lifecycle_channel.h"
 #include "feature/desktop/window_manager.h"
 
@@ -74,22 +75,20 @@ int main(int argc, char* argv[])
             if (c)
                 co_await c->read(connectNotifierProvider)->stop(0);
         };
-        platform.shutdownTray = []() -> QCoro::Task<void> { co_return; };
+        platform.shutdownTray = [c]() -> QCoro::Task<void> {
+            if (c)
+                c->read(desktopSystemTrayControllerProvider)->shutdown();
+            co_return;
+        };
         platform.exitProcess = [](int code) { QCoreApplication::exit(code); };
         return new ValueHolder<DesktopPlatform>(platform);
     });
 
+    DesktopShell shell(container, windowManager);
     auto enterApplication = [&] {
         showApplication(container);
-        // From the application tree on, the close button asks the shell.
-        windowManager.setPreventClose(true);
-        windowManager.setCloseHandler([&] {
-            auto* controller = container.read(desktopWindowControllerProvider);
-            if (container.read(desktopCloseBehaviorProvider)->value() == DesktopCloseBehavior::minimizeToTray)
-                controller->close();
-            else
-                controller->quit();
-        });
+        // From the application tree on, the close button asks the shell and the tray runs.
+        shell.start();
     };
 
     QPointer<ProviderContainer> guard(&container);
