@@ -52,6 +52,7 @@ const QHash<QString, QString>& iconTable()
         {QStringLiteral("menu"), QStringLiteral("menu")},
         {QStringLiteral("message-circle"), QStringLiteral("chat_bubble_outline")},
         {QStringLiteral("phone"), QStringLiteral("phone")},
+        {QStringLiteral("pin"), QStringLiteral("pin")},
         {QStringLiteral("receipt"), QStringLiteral("receipt_long")},
         {QStringLiteral("refresh"), QStringLiteral("refresh")},
         {QStringLiteral("rocket"), QStringLiteral("rocket_launch")},
