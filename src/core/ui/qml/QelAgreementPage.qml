@@ -84,21 +84,24 @@ Item {
             anchors.fill: parent
             visible: model.status === AgreementViewModel.Ready
             contentWidth: width
-            contentHeight: documentText.implicitHeight + 40
+            contentHeight: panel.height + 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
-            Text {
-                id: documentText
+            QelGlass {
+                id: panel
                 x: 20
                 y: 8
                 width: parent.width - 40
-                text: model.html !== "" ? model.html : model.url
-                textFormat: model.html !== "" ? Text.RichText : Text.PlainText
-                wrapMode: Text.Wrap
-                font: Kit.textStyle(Theme.body, 14, 400)
-                color: Theme.textSecondary
-                linkColor: Theme.accentText
+                Text {
+                    width: parent.width
+                    text: model.html !== "" ? model.html : model.url
+                    textFormat: model.html !== "" ? Text.RichText : Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Kit.textStyle(Theme.body, 14, 400)
+                    color: Theme.textSecondary
+                    linkColor: Theme.accentText
+                }
             }
         }
     }

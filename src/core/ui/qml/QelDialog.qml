@@ -55,13 +55,17 @@ T.Popup {
         color: Theme.alpha(Theme.black, 0.54)
     }
 
-    enter: Transition {
-        enabled: !Theme.reduceMotion
+    // With motion reduced the dialog simply appears and goes.
+    enter: Theme.reduceMotion ? null : enterTransition
+    exit: Theme.reduceMotion ? null : exitTransition
+
+    Transition {
+        id: enterTransition
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 180; easing.type: Easing.OutCubic }
     }
-    exit: Transition {
-        enabled: !Theme.reduceMotion
+    Transition {
+        id: exitTransition
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 140; easing.type: Easing.InCubic }
     }
 
@@ -149,12 +153,12 @@ T.Popup {
                 color: Theme.textMuted
             }
 
-            Item { width: 1; height: 16; visible: bodySlot.children.length > 0 }
+            Item { width: 1; height: 16; visible: bodySlot.visible }
             Item {
                 id: bodySlot
                 width: parent.width
                 height: childrenRect.height
-                visible: children.length > 0
+                visible: visibleChildren.length > 0
             }
 
             Item { width: 1; height: 24; visible: dialog.primaryLabel !== "" }

@@ -43,13 +43,17 @@ T.Popup {
         Accessible.name: Texts.t.text("common.close")
     }
 
-    enter: Transition {
-        enabled: !Theme.reduceMotion
+    // With motion reduced the dialog simply appears and goes.
+    enter: Theme.reduceMotion ? null : enterTransition
+    exit: Theme.reduceMotion ? null : exitTransition
+
+    Transition {
+        id: enterTransition
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutQuad }
         NumberAnimation { property: "scale"; from: 0.82; to: 1; duration: 320; easing.type: Easing.OutBack }
     }
-    exit: Transition {
-        enabled: !Theme.reduceMotion
+    Transition {
+        id: exitTransition
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.OutQuad }
         NumberAnimation { property: "scale"; from: 1; to: 0.9; duration: 200; easing.type: Easing.OutQuad }
     }

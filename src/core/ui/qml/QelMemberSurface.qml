@@ -14,7 +14,8 @@ Item {
     // 0 or less: 0.95 of the height.
     property real watermarkSize: 0
     default property alias content: holder.data
-    readonly property alias sheen: painter.t
+    // Where the sheen stands in its cycle (0..1); the loop moves it.
+    property alias sheen: painter.t
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height

@@ -111,11 +111,13 @@ Item {
                             id: label
                             objectName: "segmentLabel"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, capsule.width - 16 - (leading.visible ? leading.width + 6 : 0)
-                                            - (badge.visible ? badge.width + 6 : 0))
+                            // As wide as its one-line text, wrapping once that no longer fits.
+                            width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1,
+                                            Math.max(0, capsule.width - 16 - (leading.visible ? leading.width + 6 : 0)
+                                                        - (badge.visible ? badge.width + 6 : 0)))
                             text: segment.modelData.label
                             horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WordWrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             lineHeightMode: Text.FixedHeight
@@ -123,6 +125,12 @@ Item {
                             font: Kit.textStyle(Theme.bodyStrong, 14, 800)
                             color: segment.isSelected ? segment.foreground : Theme.textSecondary
                             Accessible.ignored: true
+
+                            TextMetrics {
+                                id: labelMetrics
+                                text: label.text
+                                font: label.font
+                            }
                         }
                         Rectangle {
                             id: badge
