@@ -9,7 +9,8 @@ import Qel.Ui
 // shows its text unless the user reveals it; nothing here logs the text.
 //   QelAuthField { id: password; icon: "lock"; hint: ...; obscure: true
 //                  errorText: vm.passwordError; onEdited: (t) => vm.setPassword(t) }
-Item {
+// Giving the field focus (forceActiveFocus) puts the cursor in its text.
+FocusScope {
     id: root
 
     property alias text: input.text
@@ -52,6 +53,7 @@ Item {
             height: Math.max(52, input.implicitHeight + 24)
 
             Rectangle {
+                objectName: "fieldGlow"
                 anchors.fill: parent
                 anchors.margins: -4
                 radius: 18
@@ -60,6 +62,7 @@ Item {
             }
             Rectangle {
                 id: frame
+                objectName: "fieldFrame"
                 anchors.fill: parent
                 radius: 14
                 color: root.focused && !Theme.isDark ? Theme.surface : Theme.surfaceAlt
@@ -92,6 +95,7 @@ Item {
                 anchors.right: trailing.left
                 anchors.verticalCenter: parent.verticalCenter
                 clip: true
+                focus: true
                 enabled: root.enabled
                 activeFocusOnTab: root.enabled
                 selectByMouse: true

@@ -74,6 +74,7 @@ Item {
 
                 Item {
                     id: capsule
+                    objectName: "segmentCapsule"
                     anchors.fill: parent
                     scale: segment.pressed ? 0.96 : 1
                     Behavior on scale {

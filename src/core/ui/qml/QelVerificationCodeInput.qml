@@ -6,7 +6,7 @@ import Qel.Ui
 // the screen sets something else (to clear or fill the entry). Any length
 // and any characters pass; the screen decides what a complete code is.
 //   QelVerificationCodeInput { value: vm.code; errorText: vm.codeError; onEdited: (c) => vm.setCode(c) }
-Item {
+FocusScope {
     id: root
 
     property string value
@@ -25,6 +25,7 @@ Item {
         id: field
         objectName: "codeField"
         width: parent.width
+        focus: true
         hint: Texts.t.text("auth.pleaseEnterCode")
         icon: "pin"
         inputMethodHints: Qt.ImhPreferNumbers

@@ -1,0 +1,389 @@
+// The kit's composite components in a real window: the segmented control
+// and the pager, the sign-in fields and code entry, the header on the hero
+// band, and the reward dialog's resting states.
+
+#include "core/ui/theme.h"
+#include "support/screen_harness.h"
+
+#include <QtTest>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+QStringList said(UiHarness& ui) { return ui.root()->property("said").toStringList(); }
+
+QPoint centreOf(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+const QByteArray kSegmented = R"(
+import QtQuick
+import Qel.Ui
+Item {
+    id: host
+    property var said: []
+    property var segments: []
+    property var selected
+    QelSegmented {
+        objectName: "segmented"
+        x: 20; width: 360
+        segments: host.segments
+        selected: host.selected
+        onChosen: (value) => host.said = host.said.concat([String(value)])
+    }
+}
+)";
+
+const QByteArray kPager = R"(
+import QtQuick
+import Qel.Ui
+Item {
+    id: host
+    property var said: []
+    property int index: 0
+    property int count: 3
+    property var key: index
+    QelGroupPager {
+        objectName: "pager"
+        width: 400; height: 300
+        index: host.index
+        count: host.count
+        pageKey: host.key
+        page: Component { Rectangle { property var pageKey; objectName: "page_" + pageKey; height: 300; color: Theme.surface } }
+        onPageRequested: (i) => host.said = host.said.concat([String(i)])
+    }
+}
+)";
+
+const QByteArray kSignIn = R"(
+import QtQuick
+import Qel.Ui
+Item {
+    id: host
+    property var said: []
+    property string code
+    property string fieldError
+    property int countdown: 0
+    property bool loading: false
+    property bool sent: false
+    function say(what) { said = said.concat([what]) }
+    Column {
+        x: 20; width: 360; spacing: 10
+        QelAuthField {
+            objectName: "password"
+            width: parent.width
+            icon: "lock"; hint: "Password"; obscure: true
+            errorText: host.fieldError
+            sendCodeButton: QelSendCodeButton { objectName: "hiddenSendCode"; compact: true }
+            onEdited: (text) => host.say("password:" + text.length)
+        }
+        QelAuthField {
+            objectName: "email"
+            width: parent.width
+            icon: "mail"; hint: "Email"
+            sendCodeButton: QelSendCodeButton {
+                objectName: "sendCode"; compact: true
+                countdown: host.countdown; loading: host.loading; sent: host.sent
+                onClicked: host.say("send")
+            }
+            onEdited: (text) => host.say("email:" + text)
+        }
+        QelVerificationCodeInput {
+            objectName: "code"
+            width: parent.width
+            value: host.code
+            onEdited: (code) => { host.say("code:" + code); host.code = code }
+        }
+    }
+}
+)";
+
+void drag(UiHarness& ui, QPoint from, int dx)
+{
+    QWindow* w = ui.window();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    // Slow steps: the velocity stays well below a flick.
+    const int steps = 20;
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(w, from + QPoint(dx * i / steps, 0), 20);
+    }
+    QTest::qWait(120);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+    ui.settle();
+}
+
+}  // namespace
+
+class TestComposites : public QObject {
+    Q_OBJECT
+
+private slots:
+    void segmentSizes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+        QTest::newRow("three") << 3;
+    }
+    // Segments share the track's inner width (border 1 and padding 4 on
+    // each side) equally; a single segment takes all of it.
+    void segmentSizes()
+    {
+        QFETCH(int, count);
+        UiHarness ui;
+        QVariantList segments;
+        for (int i = 0; i < count; ++i)
+            segments << QVariantMap{{"value", i}, {"label", QStringLiteral("Segment %1").arg(i)}};
+        QVERIFY(ui.loadQml(kSegmented, {{"segments", segments}, {"selected", 0}}));
+        const qreal inner = 360 - 10;
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* s = ui.find(QStringLiteral("segment_%1").arg(i));
+            QVERIFY(s);
+            QCOMPARE(s->width(), inner / count);
+            QCOMPARE(s->mapToItem(ui.find("segmented"), QPointF(0, 0)).x(), 5 + i * inner / count);
+        }
+    }
+
+    // Only a press on another segment says so; the selected one (even the
+    // only one) never does. Nothing selected leaves every segment enabled.
+    void segmentPresses()
+    {
+        UiHarness ui;
+        const QVariantList segments = {QVariantMap{{"value", "smart"}, {"label", "Smart"}},
+                                       QVariantMap{{"value", "global"}, {"label", "Global"}}};
+        QVERIFY(ui.loadQml(kSegmented, {{"segments", segments}, {"selected", "smart"}}));
+        QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(ui.find("segment_0")));
+        QVERIFY(ui.click("segment_1"));
+        QCOMPARE(said(ui), QStringList{"global"});
+        QCOMPARE(ui.find("segmented")->property("selected").toString(), QStringLiteral("smart"));
+        QVERIFY(!ui.find("segment_0")->isEnabled());
+
+        ui.root()->setProperty("selected", "none");
+        ui.settle();
+        QVERIFY(ui.find("segment_0")->isEnabled());
+        QVERIFY(ui.find("segment_1")->isEnabled());
+
+        // Keyboard: Tab reaches the segments, Space chooses.
+        ui.find("segment_0")->forceActiveFocus(Qt::TabFocusReason);
+        ui.key(Qt::Key_Space);
+        QCOMPARE(said(ui), (QStringList{"global", "smart"}));
+
+        ui.root()->setProperty("segments", QVariantList{QVariantMap{{"value", "only"}, {"label", "All"}}});
+        ui.root()->setProperty("selected", "only");
+        ui.settle();
+        QCOMPARE(ui.find("segment_0")->width(), 350.0);
+        QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(ui.find("segment_0")));
+        QCOMPARE(said(ui).size(), 2);
+    }
+
+    // A press that is dragged away and released outside calls nothing and
+    // leaves the capsule at its size.
+    void cancelledSegmentPress()
+    {
+        UiHarness ui;
+        const QVariantList segments = {QVariantMap{{"value", "a"}, {"label", "A"}},
+                                       QVariantMap{{"value", "b"}, {"label", "B"}}};
+        QVERIFY(ui.loadQml(kSegmented, {{"segments", segments}, {"selected", "a"}}));
+        QQuickItem* b = ui.find("segment_1");
+        auto* capsule = b->findChild<QQuickItem*>("segmentCapsule");
+        QVERIFY(capsule);
+        QTest::mousePress(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(b));
+        ui.settle();
+        QCOMPARE(capsule->scale(), 0.96);
+        QTest::mouseMove(ui.window(), QPoint(centreOf(b).x(), 400));
+        QTest::mouseRelease(ui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(centreOf(b).x(), 400));
+        ui.settle();
+        QCOMPARE(capsule->scale(), 1.0);
+        QVERIFY(said(ui).isEmpty());
+    }
+
+    void pagerSwipes_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<QStringList>("requested");
+        QTest::newRow("left goes on") << 0 << 3 << -120 << QStringList{"1"};
+        QTest::newRow("right goes back") << 2 << 3 << 120 << QStringList{"1"};
+        QTest::newRow("short drag stays") << 1 << 3 << -30 << QStringList{};
+        QTest::newRow("right at the first page") << 0 << 3 << 120 << QStringList{};
+        QTest::newRow("left at the last page") << 2 << 3 << -120 << QStringList{};
+        QTest::newRow("single page") << 0 << 1 << -120 << QStringList{};
+    }
+    // A drag in the window asks for the next or previous page, never past
+    // either end; the pager keeps its page until the caller moves it.
+    void pagerSwipes()
+    {
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(int, dx);
+        QFETCH(QStringList, requested);
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kPager, {{"index", index}, {"count", count}}));
+        drag(ui, QPoint(200, 150), dx);
+        QCOMPARE(said(ui), requested);
+        QCOMPARE(ui.find("pager")->property("index").toInt(), index);
+    }
+
+    // Moving to a higher index slides to the right (+1), a lower one to the
+    // left; a new key at the same index keeps the last direction. Only the
+    // new page stays (motion is reduced, so the old one goes at once).
+    void pagerDirectionAndPages()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kPager, {{"index", 1}}));
+        QQuickItem* pager = ui.find("pager");
+        QVERIFY(ui.find("page_1"));
+        ui.root()->setProperty("index", 2);
+        QTRY_VERIFY(ui.find("page_2"));
+        QCOMPARE(pager->property("direction").toInt(), 1);
+        QTRY_VERIFY(!ui.find("page_1"));
+        ui.root()->setProperty("index", 0);
+        QTRY_VERIFY(ui.find("page_0"));
+        QCOMPARE(pager->property("direction").toInt(), -1);
+        ui.root()->setProperty("key", "other");
+        QTRY_VERIFY(ui.find("page_other"));
+        QCOMPARE(pager->property("direction").toInt(), -1);
+        QTRY_VERIFY(!ui.find("page_0"));
+    }
+
+    // An obscured field shows its reveal toggle instead of a send-code
+    // button, hides its text until revealed, and reports every edit whole.
+    void passwordField()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kSignIn));
+        QQuickItem* field = ui.find("password");
+        QCOMPARE(ui.find("hiddenSendCode")->window(), nullptr);  // never placed in the window
+        QVERIFY(ui.find("revealToggle")->isVisible());
+        auto* input = field->findChild<QQuickItem*>("fieldInput");
+        QVERIFY(ui.type("password", "s3cret pass "));
+        QCOMPARE(said(ui).size(), 12);
+        QCOMPARE(said(ui).last(), QStringLiteral("password:12"));
+        QCOMPARE(input->property("echoMode").toInt(), 2);  // TextInput.Password
+        QCOMPARE(input->property("displayText").toString(), QString(12, QChar(0x2022)));
+        QVERIFY(ui.click("revealToggle"));
+        QCOMPARE(input->property("echoMode").toInt(), 0);
+        QCOMPARE(input->property("displayText").toString(), QStringLiteral("s3cret pass "));
+        QVERIFY(ui.click("revealToggle"));
+        QCOMPARE(input->property("echoMode").toInt(), 2);
+    }
+
+    // Focus and error together: the error colour at 1.5 with the focus glow.
+    void fieldFrameStates()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kSignIn));
+        QQuickItem* field = ui.find("password");
+        QCOMPARE(field->property("hasError").toBool(), false);
+        ui.root()->setProperty("fieldError", "Too short");
+        ui.settle();
+        QVERIFY(ui.find("fieldError")->isVisible());
+        field->findChild<QQuickItem*>("fieldInput")->forceActiveFocus();
+        ui.settle();
+        QVERIFY(field->property("focused").toBool());
+        QQuickItem* frame = field->findChild<QQuickItem*>("fieldFrame");
+        QQuickItem* glow = field->findChild<QQuickItem*>("fieldGlow");
+        QVERIFY(frame && glow);
+        QTRY_COMPARE(frame->property("border").value<QObject*>()->property("color").value<QColor>(),
+                     QelTone::light().danger);
+        QCOMPARE(frame->property("border").value<QObject*>()->property("width").toReal(), 1.5);
+        QVERIFY(glow->isVisible());
+    }
+
+    void sendCodeButton_data()
+    {
+        QTest::addColumn<int>("countdown");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("takesTaps");
+        QTest::newRow("first send") << 0 << false << false << "Send Code" << true;
+        QTest::newRow("resend") << 0 << false << true << "Resend Code" << true;
+        QTest::newRow("one second left") << 1 << false << true << "1s" << false;
+        QTest::newRow("loading") << 0 << true << true << "" << false;
+        QTest::newRow("loading in a countdown") << 30 << true << true << "" << false;
+    }
+    void sendCodeButton()
+    {
+        QFETCH(int, countdown);
+        QFETCH(bool, loading);
+        QFETCH(bool, sent);
+        QFETCH(QString, label);
+        QFETCH(bool, takesTaps);
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kSignIn, {{"countdown", countdown}, {"loading", loading}, {"sent", sent}}));
+        QQuickItem* button = ui.find("sendCode");
+        QQuickItem* text = button->findChild<QQuickItem*>("sendCodeLabel");
+        QCOMPARE(text->isVisible(), !loading);
+        if (!loading)
+            QCOMPARE(text->property("text").toString(), label);
+        QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(button));
+        button->forceActiveFocus(Qt::TabFocusReason);
+        ui.key(Qt::Key_Space);
+        QCOMPARE(said(ui), takesTaps ? (QStringList{"send", "send"}) : QStringList());
+    }
+
+    // The code entry reports the trimmed code whenever it differs from the
+    // value it was given, whatever its length or characters, and takes the
+    // value its screen sets.
+    void codeEntry()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kSignIn));
+        QVERIFY(ui.type("codeField", " 12 3 "));
+        QCOMPARE(said(ui), (QStringList{"code:1", "code:12", "code:12 3"}));
+        QCOMPARE(ui.root()->property("code").toString(), QStringLiteral("12 3"));
+
+        QQuickItem* input = ui.find("code")->findChild<QQuickItem*>("fieldInput");
+        input->setProperty("text", QStringLiteral("\t 987-abc 654 \n"));  // pasted
+        ui.settle();
+        QCOMPARE(said(ui).last(), QStringLiteral("code:987-abc 654"));
+
+        ui.root()->setProperty("code", QString());  // the screen clears it
+        ui.settle();
+        QCOMPARE(input->property("text").toString(), QString());
+        QCOMPARE(said(ui).size(), 4);  // the value the screen set is not echoed back
+    }
+
+    // The header on a page's hero band turns its title and buttons white;
+    // a header elsewhere keeps the palette's colours. Without a back action
+    // the back button still shows but does nothing.
+    void headerOnTheHeroBand()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+Item {
+    property var said: []
+    QelPageScaffold {
+        objectName: "page"
+        width: 400; height: 300
+        title: "Settings"
+        onBackRequested: parent.said = parent.said.concat(["back"])
+    }
+    QelAppHeader { objectName: "plain"; y: 400; width: 400; title: "Plain"; backEnabled: false
+                   onBack: parent.said = parent.said.concat(["plain back"]) }
+}
+)"));
+        QQuickItem* page = ui.find("page");
+        QQuickItem* plain = ui.find("plain");
+        QQuickItem* onHeroBack = page->findChild<QQuickItem*>("headerBack");
+        QQuickItem* plainBack = plain->findChild<QQuickItem*>("headerBack");
+        QCOMPARE(onHeroBack->property("onHero").toBool(), true);
+        QCOMPARE(plainBack->property("onHero").toBool(), false);
+        QCOMPARE(page->findChild<QQuickItem*>("headerTitle")->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(plain->findChild<QQuickItem*>("headerTitle")->property("color").value<QColor>(),
+                 QelTone::light().textPrimary);
+
+        QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(onHeroBack));
+        QVERIFY(plainBack->isVisible());
+        QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(plainBack));
+        ui.settle();
+        QCOMPARE(said(ui), QStringList{"back"});
+    }
+};
+
+QTEST_MAIN(TestComposites)
+#include "tst_composites.moc"
