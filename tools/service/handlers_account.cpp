@@ -1,19 +1,49 @@
 // Accounts and sign-in: password and guest sign-in, the account record,
-// sign-out, registration, password reset and guest binding.
+// sign-out, verification codes, registration, password reset and change,
+// and guest binding. The rules are the service's: a wrong password or code
+// is refused, a code is issued per account and expires, an account exists
+// once, and a guest binds a contact once.
 
 #include "service/handler_support.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace qel::service {
 
 using namespace handlers;
 
+namespace {
+
+bool isEmail(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"));
+    return re.match(s).hasMatch();
+}
+
+bool isPhone(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^1[0-9]{10}$"));
+    return re.match(s).hasMatch();
+}
+
+// The member an account contact is kept under.
+const char* contactKey(const QString& contact) { return contact.contains(u'@') ? "email" : "tel"; }
+
+WorldReply wrongCode() { return fail(1004, QStringLiteral("The verification code is wrong or has expired")); }
+WorldReply accountTaken() { return fail(1005, QStringLiteral("An account with this email or phone already exists")); }
+
+}  // namespace
+
 void ServiceWorld::installAccountHandlers()
 {
     m_handlers[QStringLiteral("/api/login_pwd")] = [this](const ServiceRequest&, const Json& body, const QString&) {
         const QString account = text(body, "account");
+        const QString pwd = text(body, "pwd");
         for (const auto& a : m_world["accounts"]) {
             const bool matches = !account.isEmpty() && (text(a, "email") == account || text(a, "tel") == account || text(a, "uid") == account);
-            if (matches && text(a, "pwd") == text(body, "pwd"))
+            // An account without a password (a guest) has no password sign-in.
+            if (matches && !text(a, "pwd").isEmpty() && text(a, "pwd") == pwd)
                 return ok(Json{{"token", issueToken(text(a, "uid")).toStdString()}});
         }
         return fail(1001, QStringLiteral("wrong account or password"));
@@ -34,32 +64,67 @@ void ServiceWorld::installAccountHandlers()
         return ok(Json::object());
     };
     m_handlers[QStringLiteral("/api/revoke_account")] = m_handlers[QStringLiteral("/api/login_out")];
-    m_handlers[QStringLiteral("/api/reset_pwd")] = [this](const ServiceRequest&, const Json& body, const QString& uid) {
+    m_handlers[QStringLiteral("/api/reset_pwd")] = [this](const ServiceRequest& r, const Json& body, const QString& uid) {
         Json* a = account(uid);
-        if (!a || text(*a, "pwd") != text(body, "old_pwd"))
+        if (!a || text(*a, "pwd").isEmpty() || text(*a, "pwd") != text(body, "old_pwd"))
             return fail(1002, QStringLiteral("wrong password"));
         if (text(body, "new_pwd") != text(body, "new_pwd_again"))
             return fail(1003, QStringLiteral("passwords differ"));
         (*a)["pwd"] = body.value("new_pwd", Json());
+        if (text(body, "offline") == u"1") {
+            // Every other sign-in of this account ends; the caller's stays.
+            const QString own = QString::fromUtf8(r.header("authorization").mid(7));
+            for (auto it = m_tokens.begin(); it != m_tokens.end();)
+                it = (it.value() == uid && it.key() != own) ? m_tokens.erase(it) : std::next(it);
+        }
         return ok(Json::object());
     };
-    m_handlers[QStringLiteral("/api/send_code")] = [](const ServiceRequest&, const Json&, const QString&) { return ok(Json::object()); };
+    m_handlers[QStringLiteral("/api/send_code")] = [this](const ServiceRequest&, const Json& body, const QString&) {
+        const QString account = text(body, "account").trimmed();
+        if (!isEmail(account) && !isPhone(account))
+            return fail(1010, QStringLiteral("Enter a valid email address or phone number"));
+        const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10, QLatin1Char('0'));
+        m_codes.insert(account, IssuedCode{code, m_nowMs() + kCodeLifetimeMs});
+        return ok(Json::object());
+    };
     m_handlers[QStringLiteral("/api/register_code")] = [this](const ServiceRequest&, const Json& body, const QString&) {
+        const QString contact = text(body, "account");
+        if (accountByContact(contact))
+            return accountTaken();
+        if (!takeCode(contact, text(body, "code")))
+            return wrongCode();
         const QString uid = QStringLiteral("8%1").arg(m_nextId++, 4, 10, QLatin1Char('0'));
         Json a = m_world.value("guest_template", Json::object());
         a["uid"] = uid.toStdString();
-        a["email"] = body.value("account", Json());
+        a[contactKey(contact)] = contact.toStdString();
         a["pwd"] = body.value("pwd", Json());
         a["is_guest"] = false;
         m_world["accounts"].push_back(a);
-        return ok(Json{{"token", issueToken(uid).toStdString()}});
+        return ok(Json::object());
     };
-    m_handlers[QStringLiteral("/api/forget_pwd")] = [](const ServiceRequest&, const Json&, const QString&) { return ok(Json::object()); };
+    m_handlers[QStringLiteral("/api/forget_pwd")] = [this](const ServiceRequest&, const Json& body, const QString&) {
+        const QString contact = text(body, "account");
+        if (!takeCode(contact, text(body, "code")))
+            return wrongCode();
+        Json* a = accountByContact(contact);
+        if (!a)
+            return fail(1006, QStringLiteral("No account uses this email or phone"));
+        (*a)["pwd"] = body.value("pwd", Json());
+        return ok(Json::object());
+    };
     m_handlers[QStringLiteral("/api/yk_bind")] = [this](const ServiceRequest&, const Json& body, const QString& uid) {
         Json* a = account(uid);
         if (!a)
             return fail(3, QStringLiteral("session expired"));
-        (*a)["email"] = body.value("account", Json());
+        const auto guest = a->find("is_guest");
+        if (guest == a->end() || !(*guest == true || *guest == 1))
+            return fail(1007, QStringLiteral("This account is already bound"));
+        const QString contact = text(body, "account");
+        if (accountByContact(contact))
+            return accountTaken();
+        if (!takeCode(contact, text(body, "code")))
+            return wrongCode();
+        (*a)[contactKey(contact)] = contact.toStdString();
         (*a)["pwd"] = body.value("pwd", Json());
         (*a)["is_guest"] = false;
         return ok(Json::object());

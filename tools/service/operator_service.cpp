@@ -403,6 +403,14 @@ std::optional<ServiceReply> OperatorService::admin(const ServiceRequest& request
             list.push_back(maskedRequest(r));
         return jsonReply(200, QByteArray::fromStdString(list.dump()));
     }
+    if (request.path == u"/admin/code") {
+        // The live verification code of an account, for tests that sign up
+        // or reset a password the way a user would.
+        const auto code = m_world.issuedCode(request.queryValue(QStringLiteral("account")));
+        if (!code)
+            return refusal(404, "no live code for this account");
+        return jsonReply(200, QByteArray::fromStdString(Json{{"code", code->toStdString()}}.dump()));
+    }
     if (request.path == u"/admin/reset") {
         m_switches.clear();
         m_requests.clear();

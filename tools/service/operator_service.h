@@ -3,7 +3,8 @@
 // headers, the signature and the bearer token, answers from its world in the
 // service's envelope (optionally with enciphered "data"), obeys per-path
 // switches and records every request. Admin paths for out-of-process tests:
-// GET /admin/requests, POST /admin/switch, POST /admin/reset; each needs the
+// GET /admin/requests, GET /admin/code?account=..., POST /admin/switch,
+// POST /admin/reset; each needs the
 // admin token of this run (random per service) in the "X-Admin-Token" header.
 
 #include "service/service_switch.h"

@@ -2,6 +2,7 @@
 
 #include "service/handler_support.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace qel::service {
@@ -24,7 +25,7 @@ Json parseBody(const QByteArray& body)
 
 using namespace handlers;
 
-ServiceWorld::ServiceWorld()
+ServiceWorld::ServiceWorld() : m_nowMs([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     loadFile(QStringLiteral(":/service/world.json"));
     installHandlers();
@@ -53,6 +54,7 @@ void ServiceWorld::load(Json world)
 {
     m_world = std::move(world);
     m_tokens.clear();
+    m_codes.clear();
 }
 
 bool ServiceWorld::isPublic(const QString& path) const
@@ -89,6 +91,36 @@ Json* ServiceWorld::account(const QString& uid)
             return &a;
     }
     return nullptr;
+}
+
+Json* ServiceWorld::accountByContact(const QString& contact)
+{
+    if (contact.isEmpty())
+        return nullptr;
+    for (auto& a : m_world["accounts"]) {
+        if (text(a, "email") == contact || text(a, "tel") == contact)
+            return &a;
+    }
+    return nullptr;
+}
+
+std::optional<QString> ServiceWorld::issuedCode(const QString& account) const
+{
+    const auto it = m_codes.constFind(account);
+    if (it == m_codes.constEnd() || it->expiresAtMs <= m_nowMs())
+        return std::nullopt;
+    return it->code;
+}
+
+bool ServiceWorld::takeCode(const QString& account, const QString& code)
+{
+    const auto it = m_codes.constFind(account);
+    if (it == m_codes.constEnd() || code.isEmpty() || it->code != code)
+        return false;
+    const bool live = it->expiresAtMs > m_nowMs();
+    // A used or expired code is gone either way.
+    m_codes.erase(it);
+    return live;
 }
 
 Json ServiceWorld::publicAccount(const Json& account) const

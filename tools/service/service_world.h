@@ -44,6 +44,16 @@ public:
     void revokeToken(const QString& token);
     std::optional<QString> userOfToken(const QString& token) const;
 
+    // Verification codes: "/api/send_code" issues a new six-digit code for
+    // an account (replacing the one before), good for kCodeLifetimeMs and
+    // used up by the call it proves. Tests read it here or through the admin
+    // path; the service never prints it.
+    static constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
+    std::optional<QString> issuedCode(const QString& account) const;
+    // The time the codes run on (milliseconds since the epoch); wall time
+    // unless a test sets its own.
+    void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
+
     // The answer of an "/api/" path for a signed-in user (empty uid for the
     // public paths); none for a path the service does not know.
     std::optional<WorldReply> handle(const ServiceRequest& request, const QString& uid);
@@ -68,10 +78,21 @@ private:
     // A handler answering the world's section `key` (an empty object when missing).
     Handler section(const char* key);
     Json* account(const QString& uid);
+    // The account signed in with this e-mail address or phone number.
+    Json* accountByContact(const QString& contact);
     Json publicAccount(const Json& account) const;
+    // Whether code is the live code of account; a match uses it up.
+    bool takeCode(const QString& account, const QString& code);
+
+    struct IssuedCode {
+        QString code;
+        qint64 expiresAtMs = 0;
+    };
 
     Json m_world;
     QHash<QString, QString> m_tokens;
+    QHash<QString, IssuedCode> m_codes;
+    std::function<qint64()> m_nowMs;
     std::map<QString, Handler> m_handlers;
     std::map<QString, OutsideHandler> m_outside;
     int m_nextId = 1;
