@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(settleVoid(session->changePassword(QStringLiteral("secret-1"), QStringLiteral("newer-secret"), true)).code, 0);
         const Json body = AccountWorld::bodyOf(w.requestsTo(QStringLiteral("/api/reset_pwd")).first());
         QCOMPARE(body, (Json{{"old_pwd", "secret-1"}, {"new_pwd", "newer-secret"}, {"new_pwd_again", "newer-secret"},
-                             {"offline", true}}));
+                             {"offline", 1}}));
         QCOMPARE(settleVoid(session->changePassword(QStringLiteral("wrong"), QStringLiteral("x"), false)).code, 1002);
     }
 };

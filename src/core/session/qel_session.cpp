@@ -498,7 +498,7 @@ QCoro::Task<void> QelSession::changePassword(QString oldPassword, QString newPas
         body["old_pwd"] = oldPassword.toStdString();
         body["new_pwd"] = newPassword.toStdString();
         body["new_pwd_again"] = newPassword.toStdString();
-        body["offline"] = signOutOthers;
+        body["offline"] = signOutOthers ? 1 : 0;
         ApiCall call{.path = QStringLiteral("/api/reset_pwd"), .method = QStringLiteral("POST"), .body = body};
         co_await self->api()->call(std::move(call));
     };

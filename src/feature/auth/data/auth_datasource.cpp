@@ -27,21 +27,14 @@ Deferred<LoginResponse, ResponseFailure> AuthDatasource::visitorLogin() const
     return signIn(QStringLiteral("/api/yk_login"), std::nullopt);
 }
 
-Deferred<LoginResponse, ResponseFailure> AuthDatasource::userLogin(QString account, QString password) const
+Deferred<LoginResponse, ResponseFailure> AuthDatasource::userLogin(const LoginRequest& request) const
 {
-    api::Json body = api::Json::object();
-    body["account"] = account.toStdString();
-    body["pwd"] = password.toStdString();
-    return signIn(QStringLiteral("/api/login_pwd"), body);
+    return signIn(QStringLiteral("/api/login_pwd"), request.wireBody());
 }
 
-Deferred<Unit, ResponseFailure> AuthDatasource::userRegister(QString code, QString account, QString password) const
+Deferred<Unit, ResponseFailure> AuthDatasource::userRegister(const RegisterRequest& request) const
 {
-    api::Json body = api::Json::object();
-    body["account"] = account.toStdString();
-    body["pwd"] = password.toStdString();
-    body["code"] = code.toStdString();
-    return post(QStringLiteral("/api/register_code"), body, false);
+    return post(QStringLiteral("/api/register_code"), request.wireBody(), false);
 }
 
 Deferred<Unit, ResponseFailure> AuthDatasource::sendSmsCode(QString identifier) const
@@ -51,13 +44,9 @@ Deferred<Unit, ResponseFailure> AuthDatasource::sendSmsCode(QString identifier) 
     return post(QStringLiteral("/api/send_code"), body, false);
 }
 
-Deferred<Unit, ResponseFailure> AuthDatasource::resetPassword(QString code, QString account, QString newPassword) const
+Deferred<Unit, ResponseFailure> AuthDatasource::resetPassword(const ResetPasswordRequest& request) const
 {
-    api::Json body = api::Json::object();
-    body["account"] = account.toStdString();
-    body["code"] = code.toStdString();
-    body["pwd"] = newPassword.toStdString();
-    return post(QStringLiteral("/api/forget_pwd"), body, false);
+    return post(QStringLiteral("/api/forget_pwd"), request.wireBody(), false);
 }
 
 Deferred<UserInfo, ResponseFailure> AuthDatasource::loadUserInfo() const

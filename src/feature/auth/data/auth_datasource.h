@@ -3,7 +3,10 @@
 // either-result on the application HTTP client.
 
 #include "core/network/api_http_client.h"
+#include "feature/auth/data/login_request.h"
 #include "feature/auth/data/login_response.h"
+#include "feature/auth/data/register_request.h"
+#include "feature/auth/data/reset_password_request.h"
 
 namespace qel {
 
@@ -12,10 +15,11 @@ public:
     explicit AuthDatasource(std::shared_ptr<ApiHttpClient> client) : m_client(std::move(client)) {}
 
     Deferred<LoginResponse, ResponseFailure> visitorLogin() const;
-    Deferred<LoginResponse, ResponseFailure> userLogin(QString account, QString password) const;
-    Deferred<Unit, ResponseFailure> userRegister(QString code, QString account, QString password) const;
+    // Each request record puts only its wire fields on the wire.
+    Deferred<LoginResponse, ResponseFailure> userLogin(const LoginRequest& request) const;
+    Deferred<Unit, ResponseFailure> userRegister(const RegisterRequest& request) const;
     Deferred<Unit, ResponseFailure> sendSmsCode(QString identifier) const;
-    Deferred<Unit, ResponseFailure> resetPassword(QString code, QString account, QString newPassword) const;
+    Deferred<Unit, ResponseFailure> resetPassword(const ResetPasswordRequest& request) const;
     Deferred<UserInfo, ResponseFailure> loadUserInfo() const;
     Deferred<Unit, ResponseFailure> userBan() const;
 

@@ -12,13 +12,15 @@ public:
     explicit AuthRepository(AuthDatasource datasource) : m_datasource(std::move(datasource)) {}
 
     Deferred<LoginResponse, ResponseFailure> visitorLogin() const { return m_datasource.visitorLogin(); }
+    // Callers trim identifiers themselves; passwords go as typed.
     Deferred<LoginResponse, ResponseFailure> login(QString account, QString password) const
     {
-        return m_datasource.userLogin(std::move(account), std::move(password));
+        return m_datasource.userLogin(LoginRequest{.account = std::move(account), .password = std::move(password)});
     }
     Deferred<Unit, ResponseFailure> registerAccount(QString code, QString account, QString password) const
     {
-        return m_datasource.userRegister(std::move(code), std::move(account), std::move(password));
+        return m_datasource.userRegister(
+            RegisterRequest{.account = std::move(account), .code = std::move(code), .password = std::move(password)});
     }
     Deferred<Unit, ResponseFailure> sendVerificationCode(QString identifier) const
     {
@@ -26,7 +28,8 @@ public:
     }
     Deferred<Unit, ResponseFailure> resetPassword(QString code, QString account, QString newPassword) const
     {
-        return m_datasource.resetPassword(std::move(code), std::move(account), std::move(newPassword));
+        return m_datasource.resetPassword(ResetPasswordRequest{.account = std::move(account), .code = std::move(code),
+                                                               .newPassword = std::move(newPassword)});
     }
     Deferred<UserInfo, ResponseFailure> getUserInfo() const { return m_datasource.loadUserInfo(); }
     Deferred<Unit, ResponseFailure> deleteAccount() const { return m_datasource.userBan(); }

@@ -52,10 +52,12 @@ Deferred<UserInfo, ResponseFailure> signIn(ProviderContainer& container, bool gu
     const std::optional<QString> tokenBefore = api->token;
     const AuthDatasource datasource(client);
     std::optional<Result<LoginResponse, ResponseFailure>> answer;
+    // Named before the await (g++ 12 mishandles temporaries inside co_await).
+    const LoginRequest request{.account = account, .password = password};
     if (guest)
         answer.emplace(co_await datasource.visitorLogin());
     else
-        answer.emplace(co_await datasource.userLogin(account, password));
+        answer.emplace(co_await datasource.userLogin(request));
     if (!*answer)
         co_return std::unexpected(answer->error());
     if (!guard)
