@@ -26,15 +26,25 @@ bool isQmlCategory(const char* category)
 UiHarness::UiHarness(QSize windowSize)
     : m_clock(std::make_unique<FakeClock>()), m_container(std::make_unique<ProviderContainer>())
 {
+    m_containerRef = m_container.get();
     Clock::setInstance(m_clock.get());
     m_container->overrideWith(themeModeProvider, [](Ref&) { return new ValueHolder<ThemeMode>(ThemeMode::light); });
     m_container->overrideWith(reduceMotionProvider, [](Ref&) { return new ValueHolder<bool>(true); });
+    start(windowSize);
+}
 
+UiHarness::UiHarness(ProviderContainer& container, QSize windowSize) : m_containerRef(&container)
+{
+    start(windowSize);
+}
+
+void UiHarness::start(QSize windowSize)
+{
     g_active = this;
     m_previousHandler = qInstallMessageHandler(&UiHarness::messageHandler);
 
     m_engine = std::make_unique<QQmlEngine>();
-    prepareQmlEngine(*m_engine, *m_container);
+    prepareQmlEngine(*m_engine, *m_containerRef);
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError>& list) {
         for (const QQmlError& e : list)
             record(e.toString());
@@ -55,7 +65,8 @@ UiHarness::~UiHarness()
     qInstallMessageHandler(m_previousHandler);
     g_active = nullptr;
     m_container.reset();
-    Clock::setInstance(nullptr);
+    if (m_clock)
+        Clock::setInstance(nullptr);
     if (!m_warnings.isEmpty() && QTest::currentTestFunction()) {
         const QString text = QStringLiteral("QML warnings:\n  ") + m_warnings.join(QStringLiteral("\n  "));
         QTest::qFail(qPrintable(text), __FILE__, __LINE__);
@@ -78,7 +89,7 @@ void UiHarness::record(const QString& warning)
 
 QStringList UiHarness::takeWarnings() { return std::exchange(m_warnings, {}); }
 
-void UiHarness::setTheme(ThemeMode mode) { m_container->read(themeModeProvider)->set(mode); }
+void UiHarness::setTheme(ThemeMode mode) { m_containerRef->read(themeModeProvider)->set(mode); }
 
 void UiHarness::resize(QSize size)
 {

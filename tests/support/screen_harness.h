@@ -31,11 +31,15 @@ namespace qel::test {
 class UiHarness {
 public:
     explicit UiHarness(QSize windowSize = QSize(400, 740));
+    // Over a container the test wired itself (a whole client end to end):
+    // the process clock stays the real one, and theme and motion are what
+    // the container holds. clock() is not there.
+    explicit UiHarness(ProviderContainer& container, QSize windowSize = QSize(400, 740));
     ~UiHarness();
     UiHarness(const UiHarness&) = delete;
     UiHarness& operator=(const UiHarness&) = delete;
 
-    ProviderContainer& container() { return *m_container; }
+    ProviderContainer& container() { return *m_containerRef; }
     FakeClock& clock() { return *m_clock; }
     QQmlEngine& engine() { return *m_engine; }
     QQuickWindow* window() const { return m_window; }
@@ -78,12 +82,14 @@ public:
     void unload();
 
 private:
+    void start(QSize windowSize);
     QQuickItem* finishLoad(class QQmlComponent& component, const QVariantMap& properties);
     void record(const QString& warning);
     static void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ProviderContainer> m_container;
+    ProviderContainer* m_containerRef = nullptr;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_ownWindow;
     QPointer<QQuickWindow> m_window;
