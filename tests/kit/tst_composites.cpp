@@ -2,6 +2,7 @@
 // and the pager, the sign-in fields and code entry, the header on the hero
 // band, and the reward dialog's resting states.
 
+#include "core/links/link_providers.h"
 #include "core/ui/theme.h"
 #include "support/screen_harness.h"
 
@@ -382,6 +383,100 @@ Item {
         QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(plainBack));
         ui.settle();
         QCOMPARE(said(ui), QStringList{"back"});
+    }
+
+    // Steps past the last are all done with green bars; at the first step
+    // the bars wait in the disabled fill. An error hint wins over success.
+    void stepsAndHints()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+Column {
+    property int current: 3
+    width: 360
+    QelAuthSteps { objectName: "steps"; width: 360; current: parent.current; labels: ["One", "Two", "Three"] }
+    QelAuthHint { objectName: "both"; width: 360; text: "Both"; error: true; success: true }
+    QelAuthHint { objectName: "success"; width: 360; text: "Sent"; success: true }
+}
+)"));
+        const auto barColour = [&](int i) { return ui.find(QStringLiteral("stepBar_%1").arg(i))->property("color").value<QColor>(); };
+        QCOMPARE(barColour(0), QColor::fromRgba(0xFF18C37E));
+        QCOMPARE(barColour(1), QColor::fromRgba(0xFF18C37E));
+        QCOMPARE(ui.find("stepBar_2"), nullptr);  // no bar after the last step
+        ui.root()->setProperty("current", 0);
+        ui.settle();
+        QCOMPARE(barColour(0), QelTone::light().track);
+        QCOMPARE(barColour(1), QelTone::light().track);
+        QCOMPARE(ui.find("both")->property("lineColor").value<QColor>(), QelTone::light().danger);
+        QCOMPARE(ui.find("success")->property("lineColor").value<QColor>(), QelTone::light().success);
+    }
+
+    // A tap on the form's background ends typing; a tap on a button does not.
+    void tapOutsideEndsTyping()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+QelDismissKeyboard {
+    Column {
+        width: 360; spacing: 10
+        QelAuthField { objectName: "field"; width: 360; icon: "mail"; hint: "Email" }
+        QelTextButton { objectName: "button"; label: "Next" }
+        Text { objectName: "note"; text: "Plain text" }
+    }
+}
+)"));
+        QQuickItem* field = ui.find("field");
+        field->forceActiveFocus();
+        QVERIFY(field->property("focused").toBool());
+        QVERIFY(ui.click("button"));
+        QVERIFY(field->property("focused").toBool());
+        QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(ui.find("note")));
+        ui.settle();
+        QVERIFY(!field->property("focused").toBool());
+    }
+
+    // The agreement page: a spinner while the document loads, the failure
+    // text when nothing usable came, retry asking again (the spinner
+    // returns), and the document once it arrives.
+    void agreementPage()
+    {
+        using State = AsyncValue<std::optional<AgreementDocument>>;
+        UiHarness ui;
+        int builds = 0;
+        QPointer<AgreementHolder> current;
+        ui.container().overrideWith(agreementProvider(QStringLiteral("user-agreement")), [&](Ref&) {
+            auto* holder = new AgreementHolder();
+            holder->setState(++builds == 1 ? State::data(std::nullopt) : State::loading());
+            current = holder;
+            return holder;
+        });
+        QVERIFY(ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+QelAgreementPage { agreementType: "user-agreement"; title: "Terms" }
+)"));
+        QVERIFY(ui.find("agreementFailure")->isVisible());
+        QVERIFY(!ui.find("agreementSpinner")->isVisible());
+        QVERIFY(ui.click("agreementRetry"));
+        QCOMPARE(builds, 2);
+        QVERIFY(ui.find("agreementSpinner")->isVisible());
+        QVERIFY(!ui.find("agreementFailure")->isVisible());
+
+        current->setState(State::data(std::nullopt));
+        ui.settle();
+        QVERIFY(ui.find("agreementFailure")->isVisible());
+
+        AgreementDocument doc;
+        doc.html = QStringLiteral("<p>Terms of use</p>");
+        current->setState(State::data(doc));
+        ui.settle();
+        QVERIFY(ui.find("agreementText")->isVisible());
+        QVERIFY(!ui.find("agreementFailure")->isVisible());
+        QVERIFY(!ui.find("agreementSpinner")->isVisible());
     }
 };
 
