@@ -9,6 +9,8 @@ Rectangle {
     implicitHeight: column.implicitHeight + 40
 
     component Caption: Text {
+        width: column.width
+        wrapMode: Text.Wrap
         font: Theme.caption
         color: Theme.textMuted
     }
@@ -20,7 +22,7 @@ Rectangle {
         width: Math.min(parent.width - 40, 720)
         spacing: 12
 
-        Caption { text: "QelPrimaryButton: normal, icon, danger, disabled, focused" }
+        Caption { text: "QelPrimaryButton: normal, icon, danger, disabled, focused, pressed" }
         Flow {
             width: parent.width
             spacing: 10
@@ -29,6 +31,7 @@ Rectangle {
             QelPrimaryButton { label: "Delete"; danger: true }
             QelPrimaryButton { label: "Disabled"; enabled: false }
             QelPrimaryButton { id: focusedPrimary; objectName: "focusedPrimary"; label: "Focused" }
+            QelPrimaryButton { objectName: "pressedPrimary"; label: "Pressed" }
         }
 
         Caption { text: "QelTextButton: normal, disabled (45 %), underlined, muted colour, 16 px" }

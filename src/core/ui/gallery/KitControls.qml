@@ -9,6 +9,8 @@ Rectangle {
     implicitHeight: column.implicitHeight + 40
 
     component Caption: Text {
+        width: column.width
+        wrapMode: Text.Wrap
         font: Theme.caption
         color: Theme.textMuted
     }

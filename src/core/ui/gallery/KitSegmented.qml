@@ -9,6 +9,8 @@ Rectangle {
     implicitHeight: column.implicitHeight + 40
 
     component Caption: Text {
+        width: column.width
+        wrapMode: Text.Wrap
         font: Theme.caption
         color: Theme.textMuted
     }
@@ -20,8 +22,9 @@ Rectangle {
         width: Math.min(parent.width - 40, 720)
         spacing: 12
 
-        Caption { text: "Two segments, the second with a badge" }
+        Caption { text: "Two segments, the second with a badge and pressed" }
         QelSegmented {
+            objectName: "pressedSegmented"
             width: parent.width
             selected: "smart"
             segments: [{ value: "smart", label: "Smart" }, { value: "global", label: "Global", badge: 2 }]

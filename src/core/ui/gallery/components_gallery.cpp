@@ -7,6 +7,8 @@
 #include "core/ui/gallery/gallery.h"
 
 #include <QMetaObject>
+#include <QQuickWindow>
+#include <QTest>
 
 namespace {
 
@@ -23,17 +25,35 @@ qel::AgreementHolder* agreementIn(qel::AsyncValue<std::optional<qel::AgreementDo
 
 void showFocus(Scene& s) { QMetaObject::invokeMethod(s.root, "showFocus"); }
 
+// Holds the pointer down on the named item, to show its pressed look.
+void press(Scene& s, const char* name)
+{
+    auto* item = s.root->findChild<QQuickItem*>(QString::fromLatin1(name));
+    if (!item || !item->window())
+        return;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mousePress(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
 const bool buttons = qel::gallery::add({
     .name = "kit-buttons",
     .source = "qrc:/gallery/core/ui/KitButtons.qml",
-    .ready = showFocus,
+    .ready =
+        [](Scene& s) {
+            showFocus(s);
+            press(s, "pressedPrimary");
+        },
 });
 const bool controls = qel::gallery::add({
     .name = "kit-controls",
     .source = "qrc:/gallery/core/ui/KitControls.qml",
     .ready = showFocus,
 });
-const bool segmented = qel::gallery::add({.name = "kit-segmented-pager", .source = "qrc:/gallery/core/ui/KitSegmented.qml"});
+const bool segmented = qel::gallery::add({
+    .name = "kit-segmented-pager",
+    .source = "qrc:/gallery/core/ui/KitSegmented.qml",
+    .ready = [](Scene& s) { press(s, "segment_1"); },
+});
 const bool page = qel::gallery::add({.name = "kit-page-scaffold", .source = "qrc:/gallery/core/ui/KitPage.qml", .height = 740});
 
 const bool dialog = qel::gallery::add({
