@@ -1,6 +1,7 @@
 #include "core/connect/connect_collaborators.h"
 
 #include "core/app_info/app_info_entity.h"
+#include "core/connect/connect_profile.h"
 #include "core/localization/locale_settings.h"
 #include "core/network/http_client_provider.h"
 #include "core/vpn/desktop/desktop_tun_service.h"
@@ -64,6 +65,8 @@ ConnectCollaborators applicationConnectCollaborators(ProviderContainer& containe
         const auto result = co_await c->read(addProfileProvider)->add(std::move(content), name);
         if (!result)
             co_return std::unexpected(result.error().toString());
+        if (*result && c)
+            co_await retirePreviousConnectProfile(*c);
         co_return *result;
     };
     k.ensureTunnelHelper = [c]() -> QCoro::Task<DesktopTunOperationResult> {

@@ -60,10 +60,12 @@ std::optional<ProfileEntry> ProfileDao::getByUrl(const QString& url)
     return first(QStringLiteral("\"url\" = ?"), {url});
 }
 
+std::optional<ProfileEntry> ProfileDao::getActive() { return first(QStringLiteral("\"active\" = 1"), {}); }
+
 Stream<std::optional<ProfileEntry>> ProfileDao::watchActiveProfile()
 {
     return m_db.watch<std::optional<ProfileEntry>>(ProfileEntriesTable::name(),
-                                                   [this] { return first(QStringLiteral("\"active\" = 1"), {}); });
+                                                   [this] { return getActive(); });
 }
 
 }  // namespace qel

@@ -17,6 +17,7 @@ public:
     void deleteById(const QString& id) override;
     std::optional<ProfileEntry> getByName(const QString& name) override;
     std::optional<ProfileEntry> getByUrl(const QString& url) override;
+    std::optional<ProfileEntry> getActive() override;
     Stream<std::optional<ProfileEntry>> watchActiveProfile() override;
 
 private:

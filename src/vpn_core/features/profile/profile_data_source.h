@@ -24,6 +24,8 @@ public:
     virtual std::optional<ProfileEntry> getByName(const QString& name) = 0;
     // Exact comparison: wildcard characters in url match only themselves.
     virtual std::optional<ProfileEntry> getByUrl(const QString& url) = 0;
+    // The active row now, or none.
+    virtual std::optional<ProfileEntry> getActive() = 0;
     // The active row or none at once, then again after every change.
     virtual Stream<std::optional<ProfileEntry>> watchActiveProfile() = 0;
 };
