@@ -1,7 +1,9 @@
 // Connect/disconnect cycles against the local service, our core library and
 // our tunnel helper (run as root). Prints the median and 95th percentile of
-// the time from the press to Connected, and the resident memory before and
-// after the cycles. The stop's fixed pause lies outside the measured span.
+// the time from the press to Connected, the resident memory after set-up,
+// after one warm-up cycle and after the cycles, and the CPU time the process
+// used over the cycles (it waits on the event loop, so that is the client's
+// own work). The stop's fixed pause lies outside the measured span.
 //   bench_connect [cycles]   (200 by default)
 
 #include "e2e/connect_world.h"
@@ -9,21 +11,32 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace qel;
 using namespace qel::e2e;
 
 namespace {
 
-QString residentMemory()
+// VmRSS of this process in kB (-1 when unknown).
+qint64 residentMemoryKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
+        return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return QStringLiteral("unknown");
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// User and system CPU time of this process, in seconds.
+double cpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double percentile(std::vector<double> sorted, double p)
@@ -57,32 +70,57 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "set-up failed: %s\n", qPrintable(*error));
         return 1;
     }
-    const QString before = residentMemory();
-    std::vector<double> times;
-    times.reserve(size_t(cycles));
-    for (int i = 0; i < cycles; ++i) {
+    // One connect/disconnect cycle: false (with a message) when it failed.
+    auto cycle = [&world](int number, std::vector<double>* times) {
         QElapsedTimer timer;
         timer.start();
         auto connecting = world.press();
         if (!waitUntil([&] { return world.state().isConnected(); }, 60000)) {
-            std::fprintf(stderr, "cycle %d: not connected (%s)\n", i + 1, qPrintable(connecting->message));
-            return 1;
+            std::fprintf(stderr, "cycle %d: not connected (%s)\n", number, qPrintable(connecting->message));
+            return false;
         }
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (times)
+            times->push_back(double(timer.nsecsElapsed()) / 1e6);
         waitUntil([&] { return connecting->done; }, 60000);
         auto stopping = world.press();
+        // The in-process service records every request; that record is the
+        // harness's memory, not the client's.
+        world.service.clearRequests();
         if (!waitUntil([&] { return stopping->done && world.state().isDisconnected() && !portListening(kMixedPort); },
                        60000)) {
-            std::fprintf(stderr, "cycle %d: not disconnected\n", i + 1);
-            return 1;
+            std::fprintf(stderr, "cycle %d: not disconnected\n", number);
+            return false;
         }
+        return true;
+    };
+
+    const qint64 afterSetUp = residentMemoryKb();
+    // The first connect starts what lives for the whole run (the core's
+    // threads and proxy, the helper, the proxied HTTP transport); it is not
+    // counted, so the figures show what each further connect costs.
+    if (!cycle(0, nullptr))
+        return 1;
+    const qint64 before = residentMemoryKb();
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<double> times;
+    times.reserve(size_t(cycles));
+    for (int i = 0; i < cycles; ++i) {
+        if (!cycle(i + 1, &times))
+            return 1;
     }
-    const QString after = residentMemory();
+    const double cpu = cpuSeconds() - cpuBefore;
+    const double seconds = double(wall.elapsed()) / 1000.0;
+    const qint64 after = residentMemoryKb();
     std::sort(times.begin(), times.end());
-    std::printf("cycles: %d\n", cycles);
+    std::printf("cycles: %d (after one warm-up cycle)\n", cycles);
     std::printf("connect time median: %.1f ms\n", percentile(times, 0.5));
     std::printf("connect time p95: %.1f ms\n", percentile(times, 0.95));
-    std::printf("resident memory before: %s\n", qPrintable(before));
-    std::printf("resident memory after: %s\n", qPrintable(after));
+    std::printf("resident memory after set-up: %lld kB\n", afterSetUp);
+    std::printf("resident memory after the warm-up cycle: %lld kB\n", before);
+    std::printf("resident memory after the cycles: %lld kB\n", after);
+    std::printf("resident memory growth over the cycles: %lld kB\n", after - before);
+    std::printf("CPU time over the cycles: %.1f s in %.1f s (%.0f%%)\n", cpu, seconds, seconds > 0 ? 100.0 * cpu / seconds : 0.0);
     return 0;
 }

@@ -41,6 +41,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -58,15 +59,20 @@ inline bool portListening(quint16 port)
     return s.waitForConnected(500);
 }
 
-// Lets events run until cond holds or ms passed.
+// Lets events run until cond holds or ms passed. Sleeps in the event loop
+// between events (a bare processEvents returns at once and would spin); a
+// light tick wakes it for conditions no event announces, such as a port that
+// another process opens or closes.
 inline bool waitUntil(const std::function<bool()>& cond, int ms)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(20);
     while (!cond()) {
         if (timer.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
