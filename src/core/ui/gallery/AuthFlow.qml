@@ -31,7 +31,8 @@ Rectangle {
         QelSendCodeButton { width: parent.width }
         QelSendCodeButton { width: parent.width; countdown: 59; sent: true }
         QelSendCodeButton { width: parent.width; loading: true }
-        Row {
+        Flow {
+            width: parent.width
             spacing: 8
             QelSendCodeButton { compact: true }
             QelSendCodeButton { compact: true; sent: true }
