@@ -29,9 +29,14 @@ public:
     Q_INVOKABLE void back();
     Q_INVOKABLE void signUp() { go(Register); }
     Q_INVOKABLE void forgotPassword() { go(ForgotPassword); }
+    // The agreements open over the sign-in screen, so going back returns
+    // to the same view.
+    Q_INVOKABLE void openTerms() { emit pushRequested(QStringLiteral("/terms")); }
+    Q_INVOKABLE void openPrivacy() { emit pushRequested(QStringLiteral("/privacy")); }
 
 signals:
     void viewChanged();
+    void pushRequested(const QString& location);
 
 private:
     void go(View view);

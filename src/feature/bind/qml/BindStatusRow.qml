@@ -1,0 +1,50 @@
+import QtQuick
+import Qel.Ui
+
+// One contact of the binding status: its icon and name, the contact (or
+// "Unbound") and a pill saying whether it is bound.
+Item {
+    id: root
+    property string icon
+    property string label
+    property string value
+    readonly property bool bound: value !== ""
+
+    implicitHeight: 28
+
+    AppIcon {
+        id: glyph
+        anchors.verticalCenter: parent.verticalCenter
+        name: root.icon
+        size: 18
+        color: Theme.textMuted
+    }
+    Text {
+        id: name
+        anchors.left: glyph.right
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        font: Kit.textStyle(Theme.body, 13, 600)
+        color: Theme.textSecondary
+    }
+    Text {
+        anchors.left: name.right
+        anchors.leftMargin: 10
+        anchors.right: pill.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: Text.AlignRight
+        elide: Text.ElideMiddle
+        text: root.bound ? root.value : Texts.t.text("profile.unbound")
+        font: Kit.textStyle(Theme.body, 13, 600)
+        color: root.bound ? Theme.textPrimary : Theme.textMuted
+    }
+    QelTinyPill {
+        id: pill
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.bound ? Texts.t.text("profile.bound") : Texts.t.text("profile.unbound")
+        color: root.bound ? Theme.green : Theme.textMuted
+    }
+}
