@@ -8,6 +8,7 @@
 #include "foundation/providers/provider_container.h"
 #include "bootstrap/app_startup.h"
 #include "core/ui/qml_binding.h"
+#include "core/ui/window_driver.h"
 #include "feature/app/splash_view_model.h"
 #include "feature/desktop/desktop_shell.h"
 #include "feature/desktop/desktop_system_tray_controller.h"
@@ -62,6 +63,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the main window could not be created\n");
         return 1;
     }
+
+    // End-to-end tests of development builds drive the window through it.
+    WindowDriver::startFromEnvironment(&app);
 
     QtWindowManager windowManager(window);
     QtLifecycleChannel lifecycle;

@@ -90,7 +90,8 @@ Column {
                 text: model.identifier
                 errorText: root.err(model.identifierError)
                 onEdited: (t) => model.identifier = t
-                onAccepted: model.sendCode()
+                // Enter ends typing; the button sends.
+                onAccepted: root.forceActiveFocus()
             }
             QelAuthHint {
                 objectName: "identifierValidHint"
@@ -158,7 +159,7 @@ Column {
                 value: model.code
                 errorText: root.err(model.codeError)
                 onEdited: (c) => model.code = c
-                onAccepted: model.verifyCode()
+                onAccepted: root.forceActiveFocus()
             }
             Item { width: 1; height: 18 }
             QelAuthPrimaryButton {

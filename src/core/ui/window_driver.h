@@ -1,0 +1,48 @@
+#pragma once
+// Lets an end-to-end test drive the running client's window the way a user
+// does: find an item by its objectName, click it, type into it, press a
+// key, read a property. Development builds only, and only when the
+// environment variable QEL_UI_DRIVER names a local socket to listen on
+// (owner-only); release builds never listen. Commands and answers are one
+// JSON object per line:
+//   {"find": "loginForm"}                      -> {"ok": true, "visible": true, "enabled": true}
+//   {"click": "signInSubmit"}                  -> {"ok": true}
+//   {"type": "passwordField", "text": "..."}   -> {"ok": true}
+//   {"key": "Return"}                          -> {"ok": true}
+//   {"get": "sendCodeButton", "prop": "label"} -> {"ok": true, "value": "59s"}
+//   {"text": "Account created"}                -> {"ok": true, "shown": true}
+//   {"singleton": "Qel.Router/Navigation", "prop": "path"}         -> {"ok": true, "value": "/"}
+//   {"singleton": "Qel.Router/Navigation", "call": "push", "arg": "/bind/auth"}
+// (a QML singleton's property, or one of its methods with one text: how a
+// test reaches a screen whose way in is not built yet).
+// Nothing a command carries (typed passwords included) is logged.
+
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QObject>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace qel {
+
+class WindowDriver : public QObject {
+    Q_OBJECT
+public:
+    // Starts listening when the build and the environment allow it; null
+    // otherwise.
+    static WindowDriver* startFromEnvironment(QObject* parent);
+
+    // The answer to one command (public for tests of the driver itself).
+    QJsonObject run(const QJsonObject& command);
+
+private:
+    explicit WindowDriver(QObject* parent) : QObject(parent) {}
+    bool listen(const QString& path);
+    // The first visible item with this objectName in a shown window.
+    QQuickItem* find(const QString& name, QQuickWindow** window = nullptr) const;
+
+    QLocalServer m_server;
+};
+
+}  // namespace qel

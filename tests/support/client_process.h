@@ -1,0 +1,122 @@
+#pragma once
+// Tests: the real client program (bin/qel) in its own process, with its
+// files in a temporary folder, driven through its window the way a user
+// does (core/ui/window_driver.h): find, click, type, read. Stopped by its pid
+// when the object goes.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qel::test {
+
+class ClientProcess {
+public:
+    ~ClientProcess() { stop(); }
+
+    // Starts the program with its application-support folder in a temporary
+    // folder; false when its driver never answered.
+    bool start(const QString& program, const QProcessEnvironment& extra = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& k : extra.keys())
+            env.insert(k, extra.value(k));
+        m_socketPath = m_dir.filePath(QStringLiteral("driver"));
+        env.insert(QStringLiteral("QEL_APP_SUPPORT_DIR"), m_dir.filePath(QStringLiteral("support")));
+        env.insert(QStringLiteral("QEL_UI_DRIVER"), m_socketPath);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("support")));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("output")));
+        m_process.start(program, {});
+        if (!m_process.waitForStarted(10'000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30'000 && m_process.state() == QProcess::Running) {
+            m_socket.connectToServer(m_socketPath);
+            if (m_socket.waitForConnected(500))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        m_socket.disconnectFromServer();
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(15'000)) {
+            m_process.kill();
+            m_process.waitForFinished(10'000);
+        }
+    }
+
+    QJsonObject send(const QJsonObject& command)
+    {
+        m_socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        m_socket.flush();
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_socket.canReadLine() && timer.elapsed() < 10'000)
+            m_socket.waitForReadyRead(200);
+        return QJsonDocument::fromJson(m_socket.readLine()).object();
+    }
+
+    bool visible(const QString& name) { return send({{QStringLiteral("find"), name}}).value(QStringLiteral("visible")).toBool(); }
+    bool enabled(const QString& name) { return send({{QStringLiteral("find"), name}}).value(QStringLiteral("enabled")).toBool(); }
+    bool click(const QString& name) { return send({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool(); }
+    bool type(const QString& name, const QString& text)
+    {
+        return send({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}}).value(QStringLiteral("ok")).toBool();
+    }
+    QVariant get(const QString& name, const QString& prop)
+    {
+        return send({{QStringLiteral("get"), name}, {QStringLiteral("prop"), prop}}).value(QStringLiteral("value")).toVariant();
+    }
+    bool showsText(const QString& text) { return send({{QStringLiteral("text"), text}}).value(QStringLiteral("shown")).toBool(); }
+
+    // Waits (on wall time: another process) until the named item shows.
+    bool waitFor(const QString& name, int timeoutMs = 20'000) { return waitUntil([&] { return visible(name); }, timeoutMs); }
+    bool waitForText(const QString& text, int timeoutMs = 10'000)
+    {
+        return waitUntil([&] { return showsText(text); }, timeoutMs);
+    }
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (m_process.state() != QProcess::Running)
+                return false;
+            if (condition())
+                return true;
+            QTest::qWait(100);
+        }
+        return condition();
+    }
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // What the program printed (for a failing test's log).
+    QByteArray output() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("output")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString supportDir() const { return m_dir.filePath(QStringLiteral("support")); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QLocalSocket m_socket;
+    QString m_socketPath;
+};
+
+}  // namespace qel::test
