@@ -5,6 +5,7 @@
 
 #include "core/dns_leak_test/dns_leak_test_notifier.h"
 #include "core/localization/locale_settings.h"
+#include "core/ui/theme.h"
 #include "gen/translations.h"
 #include "service/operator_service.h"
 #include "service/test_certificate.h"
@@ -41,15 +42,22 @@ class TstPage : public QObject {
 
     int echoRequests() const { return m_echo->requestCount(QStringLiteral("/json")); }
 
-    // The page's repository asks the local services.
-    void useLocalServices(UiHarness& ui)
+    // The page's holders, with its repository asking the local services.
+    // The harness runs on the real clock: a request may still be out when
+    // a test ends, and nothing here depends on time.
+    std::unique_ptr<ProviderContainer> m_container;
+
+    void makeContainer()
     {
+        m_container = std::make_unique<ProviderContainer>();
         const DnsLeakTestEndpoints where{QUrl(m_geo->baseUrl()),
                                          QUrl(QStringLiteral("http://dnsleak.localhost:%1").arg(m_echo->port())),
                                          QStringLiteral("127.0.0.1")};
-        ui.container().overrideWith(dnsLeakTestRepositoryProvider, [where](Ref&) {
+        m_container->overrideWith(dnsLeakTestRepositoryProvider, [where](Ref&) {
             return new DnsLeakTestRepositoryHolder(std::make_shared<DnsLeakTestRepository>(where));
         });
+        m_container->overrideWith(themeModeProvider, [](Ref&) { return new ValueHolder<ThemeMode>(ThemeMode::light); });
+        m_container->overrideWith(reduceMotionProvider, [](Ref&) { return new ValueHolder<bool>(true); });
     }
 
 private slots:
@@ -67,12 +75,14 @@ private slots:
         m_echo = std::make_unique<service::OperatorService>();
         QVERIFY(m_geo->start(0, m_cert.certificate, m_cert.key));
         QVERIFY(m_echo->start());
+        makeContainer();
     }
+
+    void cleanup() { m_container.reset(); }
 
     void runsOneTestAndShowsTheVerdict()
     {
-        UiHarness ui;
-        useLocalServices(ui);
+        UiHarness ui(*m_container);
         QVERIFY(ui.load(kPage));
         QCOMPARE(textOf(ui, "statusTitle"), english("dnsLeakTest.readyToTest"));
         QCOMPARE(textOf(ui, "statusText"), english("dnsLeakTest.testHint"));
@@ -126,8 +136,7 @@ private slots:
             m_geo->setSwitch(QStringLiteral("/"), service::ServiceSwitch{.httpStatus = 500});
         else
             m_geo->world().data()["dns_leak"]["geo"] = "not a JSON answer";
-        UiHarness ui;
-        useLocalServices(ui);
+        UiHarness ui(*m_container);
         QVERIFY(ui.load(kPage));
         QVERIFY(ui.click(QStringLiteral("actionButton")));
         QTRY_COMPARE(textOf(ui, "statusTitle"), english("dnsLeakTest.testFailed"));
@@ -138,13 +147,13 @@ private slots:
         m_geo->clearSwitches();
         m_geo->world().data()["dns_leak"] = service::ServiceWorld().data()["dns_leak"];
         QVERIFY(ui.click(QStringLiteral("actionButton")));
-        QTRY_COMPARE(textOf(ui, "verdictTitle"), english("dnsLeakTest.secure"));
+        QTRY_VERIFY(ui.find(QStringLiteral("verdictBanner"))->isVisible());
+        QCOMPARE(textOf(ui, "verdictTitle"), english("dnsLeakTest.secure"));
     }
 
     void leavingDuringATestStartsOverNextTime()
     {
-        UiHarness ui;
-        useLocalServices(ui);
+        UiHarness ui(*m_container);
         m_echo->setSwitch(QStringLiteral("/json"), service::ServiceSwitch{.hold = true, .times = 1});
         QVERIFY(ui.load(kPage));
         QVERIFY(ui.click(QStringLiteral("actionButton")));
@@ -160,7 +169,8 @@ private slots:
 
         // A new test is this visit's own.
         QVERIFY(ui.click(QStringLiteral("actionButton")));
-        QTRY_COMPARE(textOf(ui, "verdictTitle"), english("dnsLeakTest.secure"));
+        QTRY_VERIFY(ui.find(QStringLiteral("verdictBanner"))->isVisible());
+        QCOMPARE(textOf(ui, "verdictTitle"), english("dnsLeakTest.secure"));
         QTRY_COMPARE(echoRequests(), 2);
     }
 };
