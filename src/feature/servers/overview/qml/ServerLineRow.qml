@@ -1,0 +1,80 @@
+import QtQuick
+import Qel.Ui
+
+// One line: its flag, its name and, on the selected row, the label (delay or
+// "In use") and a filled radio mark in the tier's colours.
+QelPressable {
+    id: root
+    property string name
+    property string isoCode
+    property bool selected: false
+    property int tier: 2
+    property string trailing
+
+    signal chosen()
+
+    readonly property color tierAccent: Kit.tierAccent(tier, Theme.isDark)
+
+    implicitHeight: 54
+    radius: 14
+    accessibleName: name
+    Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: selected
+    onClicked: root.chosen()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: parent.radius
+        color: root.selected ? Theme.alpha(root.tierAccent, 0.08) : "transparent"
+        border.width: root.selected ? 1.5 : 0
+        border.color: Theme.alpha(root.tierAccent, 0.5)
+        Behavior on color {
+            enabled: !Theme.reduceMotion
+            ColorAnimation { duration: 180 }
+        }
+    }
+
+    QelFlag {
+        id: flag
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        isoCode: root.isoCode
+        size: 34
+    }
+
+    Text {
+        objectName: "lineName"
+        anchors.left: flag.right
+        anchors.leftMargin: 12
+        anchors.right: label.visible ? label.left : radio.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.name
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        font: Kit.textStyle(Theme.bodyStrong, 15, 700)
+        color: Theme.textPrimary
+    }
+
+    Text {
+        id: label
+        objectName: "lineLabel"
+        anchors.right: radio.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.selected
+        text: root.trailing
+        font: Kit.textStyle(Theme.label, 12, 800)
+        color: Kit.tierAccentText(root.tier, Theme.isDark)
+    }
+
+    ServerRadioDot {
+        id: radio
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        selected: root.selected
+        tint: root.tierAccent
+    }
+}

@@ -1,0 +1,127 @@
+import QtQuick
+import Qel.Ui
+import Qel.Servers
+
+// The server list: choose automatic routing or one line of a membership
+// group. Narrow windows show one list (the automatic row, the groups as
+// segments, the lines); expanded ones put the automatic row and the groups
+// beside the lines. A choice closes the page (closeRequested), as does the
+// back button.
+Rectangle {
+    id: page
+    objectName: "serversPage"
+
+    signal closeRequested()
+
+    color: Theme.background
+
+    ServersViewModel {
+        id: vm
+        onCloseRequested: page.closeRequested()
+    }
+
+    QelBackground {
+        anchors.fill: parent
+
+        QelAppHeader {
+            id: header
+            objectName: "pageHeader"
+            width: parent.width
+            title: Texts.t.text("servers.selectServer")
+            onBack: page.closeRequested()
+            trailing: QelIconButton {
+                objectName: "refreshButton"
+                icon: "refresh"
+                tooltip: Texts.t.text("common.refresh")
+                onClicked: vm.reload()
+            }
+        }
+
+        QelMasterDetail {
+            id: panes
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            masterWidth: 320
+
+            master: Component {
+                Flickable {
+                    objectName: "masterList"
+                    clip: true
+                    contentWidth: width
+                    contentHeight: masterColumn.height + 24
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    Column {
+                        id: masterColumn
+                        x: 20
+                        y: 6
+                        width: parent.width - 40
+
+                        ServerAutoRow {
+                            width: parent.width
+                            selected: vm.automatic
+                            busy: vm.busy
+                            onChosen: vm.chooseAutomatic()
+                        }
+                        Item { width: 1; height: 18 }
+                        ServerGroupCards {
+                            objectName: "groupCards"
+                            width: parent.width
+                            model: vm
+                        }
+                    }
+                }
+            }
+
+            detail: Component {
+                Flickable {
+                    id: list
+                    objectName: "serverList"
+                    clip: true
+                    contentWidth: width
+                    contentHeight: detailColumn.height + 24
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    Column {
+                        id: detailColumn
+                        y: 6
+                        width: Math.min(list.width - 40, Responsive.contentMaxWidth)
+                        x: Math.max(20, (list.width - width) / 2)
+
+                        // In one pane the automatic row and the group segments
+                        // head the list; in two they sit in the master pane.
+                        Loader {
+                            width: parent.width
+                            active: !panes.twoPane
+                            visible: active
+                            sourceComponent: Column {
+                                ServerAutoRow {
+                                    width: parent.width
+                                    selected: vm.automatic
+                                    busy: vm.busy
+                                    onChosen: vm.chooseAutomatic()
+                                }
+                                Item { width: 1; height: 18 }
+                                ServerGroupSegments {
+                                    width: parent.width
+                                    model: vm
+                                }
+                                Item {
+                                    width: 1
+                                    height: 12
+                                    visible: vm.groupCount >= 2
+                                }
+                            }
+                        }
+
+                        ServerLineColumn {
+                            width: parent.width
+                            model: vm
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
