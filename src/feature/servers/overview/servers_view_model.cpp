@@ -65,11 +65,11 @@ void ServersViewModel::bind(ProviderContainer& container)
         QTimer::singleShot(0, this, &ServersViewModel::reload);
 }
 
-void ServersViewModel::recompute()
+bool ServersViewModel::recompute()
 {
     ProviderContainer* c = container();
     if (!c)
-        return;
+        return false;
     const CountrysState& state = c->read(countryNotifierProvider)->value();
     const ServerSelection::Ptr selection = c->read(serverSelectionNotifierProvider)->value();
     const ConnectionStatus& status = c->read(connectNotifierProvider)->state();
@@ -139,6 +139,7 @@ void ServersViewModel::recompute()
     set(m_selectedLabel, selectedLabel);
     if (any)
         emit changed();
+    return any;
 }
 
 void ServersViewModel::setQuery(const QString& text)
@@ -146,9 +147,9 @@ void ServersViewModel::setQuery(const QString& text)
     if (text == m_queryText)
         return;
     m_queryText = text;
-    recompute();
-    // The field's own text changed even when the shown lines did not.
-    emit changed();
+    // The query itself is a property: it changed even when the lines did not.
+    if (!recompute())
+        emit changed();
 }
 
 void ServersViewModel::showGroup(int index)

@@ -75,7 +75,8 @@ protected:
     void bind(ProviderContainer& container) override;
 
 private:
-    void recompute();
+    // Emits changed() when anything shown changed, and says so.
+    bool recompute();
     void reconnectSoon(ProviderContainer& container, QCoro::Task<void> storing);
 
     QList<CountryListV2Item> m_groups;
