@@ -9,7 +9,7 @@
 #include "bootstrap/app_startup.h"
 #include "core/ui/qml_binding.h"
 #include "core/ui/window_driver.h"
-#include "feature/app/splash_view_model.h"
+#include "feature/app/app_stage.h"
 #include "feature/desktop/desktop_shell.h"
 #include "feature/desktop/desktop_system_tray_controller.h"
 #include "feature/desktop/desktop_window_controller.h"

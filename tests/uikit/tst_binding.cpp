@@ -6,7 +6,7 @@
 #include "core/localization/locale_settings.h"
 #include "core/localization/text_lookup.h"
 #include "core/ui/view_model.h"
-#include "feature/app/splash_view_model.h"
+#include "feature/app/app_stage.h"
 #include "feature/splash/splash_providers.h"
 #include "support/screen_harness.h"
 

@@ -1,17 +1,24 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
+import Qel.App
 
-// The application entry. The screens arrive with their own changes; until
-// then the window shows the product name.
-Rectangle {
+// The application tree: the entry that keeps the client's coordinators
+// running, and the routed screens in the adaptive shell.
+Item {
+    id: root
     objectName: "appEntry"
-    color: Theme.background
-    Text {
-        objectName: "appEntryTitle"
-        anchors.centerIn: parent
-        text: "QEL"
-        color: Theme.textPrimary
-        font.pixelSize: 32
-        font.bold: true
+
+    AppEntryModel {
+        id: entry
+    }
+
+    QelAdaptiveShell {
+        anchors.fill: parent
+        path: Navigation.path
+        RouterView {
+            objectName: "routerView"
+            anchors.fill: parent
+        }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qel.Ui
+import Qel.Splash
 import Qel.App
 
 // The one window. The start-up shows the progress splash in it first, then

@@ -1,0 +1,23 @@
+import QtQuick
+import Qel.Ui
+import Qel.Router
+
+// One page of the stack: holds its route entry (what `Route` reads inside
+// the page) and loads the page the entry names.
+Item {
+    id: hostItem
+    property RouteEntry routeEntry
+    objectName: routeEntry ? "route_" + (routeEntry.found ? routeEntry.name : "notFound") : ""
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    Loader {
+        id: page
+        anchors.fill: parent
+        source: hostItem.routeEntry ? hostItem.routeEntry.page : ""
+        focus: true
+    }
+}
