@@ -37,6 +37,11 @@ void applyProductionOverrides(ProviderContainer& container)
         config.filePath = QDir(AppDirectories::applicationSupportDir()).filePath(QStringLiteral("preferences.json"));
         return new ValueHolder<PreferencesConfig>(config);
     });
+    applyShellServices(container);
+}
+
+void applyShellServices(ProviderContainer& container)
+{
     // Service errors that no screen handles show as error toasts.
     container.overrideWith(toastSinkProvider, [](Ref& ref) {
         return new ValueHolder<std::shared_ptr<ToastSink>>(std::make_shared<UiToastSink>(ref.container()));

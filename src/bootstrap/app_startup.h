@@ -12,6 +12,9 @@ namespace qel {
 // The two environment overrides every run needs (both sides run as prod),
 // and the preferences file in the application-support folder.
 void applyProductionOverrides(ProviderContainer& container);
+// What the shell gives the layers below it (part of the above): the error
+// toasts of the service layer and the desktop's handler for outside links.
+void applyShellServices(ProviderContainer& container);
 
 // The start-up steps wired to this container's holders.
 struct StartupActions;

@@ -50,7 +50,9 @@ void SplashTimeline::introDone()
     m_time = now();
     m_loopAt = m_time;
     m_looping = true;
-    // A start-up that ended during the intro goes straight to the outro.
+    emit frame();
+    // A start-up that ended during the intro goes straight to the outro (the
+    // progress has only just begun to show).
     if (m_launched) {
         outro();
         return;
@@ -58,7 +60,6 @@ void SplashTimeline::introDone()
     m_phase = Phase::loop;
     m_passAt = m_time;
     m_phaseTimer.start(span(kIntroEnd, kLoopEnd), [this] { passDone(); });
-    emit frame();
 }
 
 void SplashTimeline::passDone()
