@@ -56,13 +56,13 @@ def fill(colour, opacity=100):
     return {"ty": "fl", "c": static(rgba(colour)), "o": static(opacity), "r": 1}
 
 
-def transform(position=None, scale=None):
+def transform(position=None, scale=None, opacity=None):
     return {"ty": "tr", "p": position or static([0, 0]), "a": static([0, 0]), "s": scale or static([100, 100]),
-            "r": static(0), "o": static(100), "sk": static(0), "sa": static(0)}
+            "r": static(0), "o": opacity or static(100), "sk": static(0), "sa": static(0)}
 
 
-def group(name, items, position=None, scale=None):
-    return {"ty": "gr", "nm": name, "it": items + [transform(position, scale)]}
+def group(name, items, position=None, scale=None, opacity=None):
+    return {"ty": "gr", "nm": name, "it": items + [transform(position, scale, opacity)]}
 
 
 def layer(index, name, shapes, opacity):
@@ -115,11 +115,15 @@ flame = stretched("flicker intro", [(0, 70), (9, 115), (18, 100)],
           [stretched("flicker leave", [(54, 100), (84, 175)], [inner, outer])])])])
 flame = group("flame", [flame], position=static([0, 48]))
 
+# Leaving, the rocket shrinks into the distance and fades before it reaches
+# the canvas's edge.
+parts = [shine, window, window_ring, stripe, fin_mid, body, fin_left, fin_right, nozzle, flame]
+away = group("away", parts, scale=animated([(60, [100, 100]), (84, [55, 55])]),
+             opacity=animated([(66, 100), (82, 0)]))
 rocket = moved("rise", [(0, 70), (18, 0)],
          [moved("hover 1", [(18, 0), (27, -6), (36, 0)],
           [moved("hover 2", [(36, 0), (45, 4), (54, 0)],
-           [moved("leave", [(54, 0), (60, 8), (84, -270)],
-            [shine, window, window_ring, stripe, fin_mid, body, fin_left, fin_right, nozzle, flame])])])])
+           [moved("leave", [(54, 0), (60, 8), (84, -60)], [away])])])])
 
 # Drawn front first: the window on the body, the body over the fins and the flame.
 appear = animated([(0, 0), (8, 100)])

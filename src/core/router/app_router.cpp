@@ -5,6 +5,7 @@
 #include "foundation/logger/logger.h"
 
 #include <QJSValue>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QUrlQuery>
 
@@ -258,10 +259,17 @@ RouteEntry* RouteAttached::entry() const
         return m_entry;
     // The nearest item above (or the object's owner chain) that hosts a page.
     for (QObject* o = m_owner; o;) {
-        const QVariant v = o->property(hostProperty);
-        if (auto* e = qobject_cast<RouteEntry*>(v.value<QObject*>())) {
-            m_entry = e;
-            return e;
+        const int index = o->metaObject()->indexOfProperty(hostProperty);
+        if (index >= 0) {
+            const QMetaProperty property = o->metaObject()->property(index);
+            if (m_host != o && property.hasNotifySignal()) {
+                // A host whose entry comes later (a binding not yet run) is followed.
+                m_host = o;
+                const QMetaMethod follow = metaObject()->method(metaObject()->indexOfSlot("follow()"));
+                QObject::connect(o, property.notifySignal(), const_cast<RouteAttached*>(this), follow);
+            }
+            m_entry = qobject_cast<RouteEntry*>(plain(property.read(o)).value<QObject*>());
+            return m_entry;
         }
         auto* item = qobject_cast<QQuickItem*>(o);
         o = item && item->parentItem() ? item->parentItem() : o->parent();

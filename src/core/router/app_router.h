@@ -194,10 +194,13 @@ public:
 signals:
     void entryChanged();
 
-private:
+private slots:
     void follow();
+
+private:
     QObject* m_owner;
     mutable QPointer<RouteEntry> m_entry;
+    mutable QPointer<QObject> m_host;
 };
 
 class Route : public QObject {

@@ -18,6 +18,7 @@ const QHash<QString, QString>& iconTable()
         {QStringLiteral("back-arrow"), QStringLiteral("arrow_back")},
         {QStringLiteral("bar-chart-3"), QStringLiteral("bar_chart")},
         {QStringLiteral("bell"), QStringLiteral("notifications_none")},
+        {QStringLiteral("brain"), QStringLiteral("psychology")},
         {QStringLiteral("calendar"), QStringLiteral("calendar_today")},
         {QStringLiteral("calendar-check"), QStringLiteral("event_available")},
         {QStringLiteral("check"), QStringLiteral("check")},

@@ -70,6 +70,9 @@ public:
     static inline const QString firstUseKey = QStringLiteral("firstUseAccepted");
 
     explicit AppNotifier(Ref& ref);
+    // A fixed state that follows nothing and checks nothing (pictures, tests
+    // of the dialogs).
+    explicit AppNotifier(AppState fixed) : m_state(std::move(fixed)), m_startupDone(true) {}
     static AppNotifier* create(QQmlEngine* engine, QJSEngine*);
 
     const AppState& state() const { return m_state; }

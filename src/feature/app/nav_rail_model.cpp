@@ -2,6 +2,7 @@
 
 #include "core/notices/notice_providers.h"
 #include "core/router/app_router.h"
+#include "foundation/logger/logger.h"
 
 namespace qel {
 
@@ -93,6 +94,16 @@ void NavRailModel::activate(const QString& key)
 }
 
 void NavRailModel::bind(ProviderContainer&)
+{
+    // The dot is optional: a count that cannot be had shows none.
+    try {
+        watchUnread();
+    } catch (...) {
+        Logger::named(QStringLiteral("NavRailModel")).info(QStringLiteral("no unread count: ") + currentErrorInfo().error);
+    }
+}
+
+void NavRailModel::watchUnread()
 {
     watch(bulletinUnreadCountProvider, [this](UnreadCountHolder* h) {
         // A count still loading or failed counts as none.

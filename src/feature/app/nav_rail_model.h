@@ -50,6 +50,7 @@ protected:
     void bind(ProviderContainer& container) override;
 
 private:
+    void watchUnread();
     qint64 m_unread = 0;
 };
 

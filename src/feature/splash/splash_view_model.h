@@ -35,7 +35,9 @@ public:
     QString text() const { return m_text; }
     double progress() const { return m_progress; }
     bool launched() const { return m_launched; }
-    bool animation() const { return m_timeline.animation(); }
+    // The vector animation plays; otherwise the still rocket shows (no
+    // animation, or motion reduced).
+    bool animation() const { return m_timeline.mode() == SplashTimeline::Mode::animated; }
     bool looping() const { return m_timeline.looping(); }
     bool finished() const { return m_timeline.finished(); }
     int rocketFrame() const;

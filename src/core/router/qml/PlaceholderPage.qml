@@ -2,34 +2,19 @@ import QtQuick
 import Qel.Ui
 import Qel.Router
 
-// Stands for a screen that is not built yet: its title, and a way back.
-Rectangle {
+// Stands for a screen that is not built yet: the page with its title.
+QelPageScaffold {
     id: page
     objectName: "placeholderPage"
-    color: Theme.background
+    title: Route.entry ? Texts.t.text(Route.entry.titleKey) : ""
+    backEnabled: Navigation.canPop
+    onBackRequested: Navigation.back()
 
-    Column {
+    Text {
+        objectName: "placeholderLocation"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, Responsive.contentMaxWidth)
-        spacing: 16
-
-        Text {
-            objectName: "placeholderTitle"
-            width: parent.width
-            text: Route.entry ? Texts.t.text(Route.entry.titleKey) : ""
-            color: Theme.textPrimary
-            font: Theme.headline
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-        }
-        Text {
-            objectName: "placeholderPath"
-            width: parent.width
-            text: Route.entry ? Route.entry.location : ""
-            color: Theme.textMuted
-            font: Theme.label
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideMiddle
-        }
+        text: Route.entry ? Route.entry.location : ""
+        color: Theme.textMuted
+        font: Theme.label
     }
 }

@@ -31,24 +31,37 @@ StackView {
         function onStackReset(entry) { view.replace(null, host, view.hosted(entry)) }
     }
 
-    readonly property int slideMs: Theme.reduceMotion ? 0 : 280
+    // With motion reduced pages change at once.
+    readonly property bool moving: !Theme.reduceMotion
+    pushEnter: moving ? slideInFromRight : null
+    pushExit: moving ? slideOutToLeft : null
+    popEnter: moving ? slideInFromLeft : null
+    popExit: moving ? slideOutToRight : null
+    replaceEnter: moving ? fadeIn : null
+    replaceExit: moving ? fadeOut : null
 
-    pushEnter: Transition {
-        XAnimator { from: view.width; to: 0; duration: view.slideMs; easing.type: Easing.OutCubic }
+    Transition {
+        id: slideInFromRight
+        XAnimator { from: view.width; to: 0; duration: 280; easing.type: Easing.OutCubic }
     }
-    pushExit: Transition {
-        XAnimator { from: 0; to: -view.width * 0.3; duration: view.slideMs; easing.type: Easing.OutCubic }
+    Transition {
+        id: slideOutToLeft
+        XAnimator { from: 0; to: -view.width * 0.3; duration: 280; easing.type: Easing.OutCubic }
     }
-    popEnter: Transition {
-        XAnimator { from: -view.width * 0.3; to: 0; duration: view.slideMs; easing.type: Easing.OutCubic }
+    Transition {
+        id: slideInFromLeft
+        XAnimator { from: -view.width * 0.3; to: 0; duration: 280; easing.type: Easing.OutCubic }
     }
-    popExit: Transition {
-        XAnimator { from: 0; to: view.width; duration: view.slideMs; easing.type: Easing.OutCubic }
+    Transition {
+        id: slideOutToRight
+        XAnimator { from: 0; to: view.width; duration: 280; easing.type: Easing.OutCubic }
     }
-    replaceEnter: Transition {
-        OpacityAnimator { from: 0; to: 1; duration: Theme.reduceMotion ? 0 : 180 }
+    Transition {
+        id: fadeIn
+        OpacityAnimator { from: 0; to: 1; duration: 180 }
     }
-    replaceExit: Transition {
-        OpacityAnimator { from: 1; to: 0; duration: Theme.reduceMotion ? 0 : 180 }
+    Transition {
+        id: fadeOut
+        OpacityAnimator { from: 1; to: 0; duration: 180 }
     }
 }

@@ -13,6 +13,8 @@ import Qel.Ui
 //       onFinished: (result) => { if (result === true) vm.signOut() }
 //   }
 //   confirm.open()
+// A dialog that draws its own head (showHeader: false) keeps the frame, the
+// dimmed barrier, the motion and the close rules, and may tint its frame.
 T.Popup {
     id: dialog
 
@@ -23,6 +25,16 @@ T.Popup {
     property string primaryLabel
     property string secondaryLabel
     property bool dismissible: true
+    // The icon tile and the title above the body.
+    property bool showHeader: true
+    property int maxWidth: 400
+    // Kept clear at the window's left and right.
+    property int edgeMargin: 28
+    property real dimOpacity: 0.54
+    property color frameColor: Theme.border
+    property real frameWidth: 1
+    property var frameShadow: ({ color: Theme.isDark ? Theme.alpha(Theme.black, 0.40) : Theme.alpha(Theme.indigo, 0.18),
+                                 offsetX: 0, offsetY: 18, blur: 40 })
     property var result: null
     default property alias body: bodySlot.data
 
@@ -41,18 +53,18 @@ T.Popup {
     focus: true
     closePolicy: dismissible ? (T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside) : T.Popup.NoAutoClose
     padding: 0
-    leftMargin: 28
-    rightMargin: 28
+    leftMargin: edgeMargin
+    rightMargin: edgeMargin
     topMargin: 24
     bottomMargin: 24
-    width: parent ? Math.min(400, parent.width - 56) : 400
+    width: parent ? Math.min(maxWidth, parent.width - 2 * edgeMargin) : maxWidth
     height: parent ? Math.min(column.implicitHeight + 48, parent.height - 48) : column.implicitHeight + 48
 
     onAboutToShow: result = null
     onClosed: finished(result)
 
     T.Overlay.modal: Rectangle {
-        color: Theme.alpha(Theme.black, 0.54)
+        color: Theme.alpha(Theme.black, dialog.dimOpacity)
     }
 
     // With motion reduced the dialog simply appears and goes.
@@ -73,16 +85,15 @@ T.Popup {
         DropShadowBox {
             target: card
             radius: 24
-            shadow: ({ color: Theme.isDark ? Theme.alpha(Theme.black, 0.40) : Theme.alpha(Theme.indigo, 0.18),
-                       offsetX: 0, offsetY: 18, blur: 40 })
+            shadow: dialog.frameShadow
         }
         Rectangle {
             id: card
             anchors.fill: parent
             radius: 24
             color: Theme.surface
-            border.width: 1
-            border.color: Theme.border
+            border.width: dialog.frameWidth
+            border.color: dialog.frameColor
         }
     }
 
@@ -99,12 +110,13 @@ T.Popup {
         Column {
             id: column
             x: 24
-            y: 28
+            y: dialog.showHeader ? 28 : 24
             width: scroller.width - 48
 
             Item {
                 width: parent.width
                 height: 68
+                visible: dialog.showHeader
                 DropShadowBox {
                     target: tile
                     radius: 18
@@ -126,9 +138,10 @@ T.Popup {
                 }
             }
 
-            Item { width: 1; height: 20 }
+            Item { width: 1; height: 20; visible: dialog.showHeader }
             Text {
                 objectName: "dialogTitle"
+                visible: dialog.showHeader
                 width: parent.width
                 text: dialog.title
                 wrapMode: Text.Wrap
@@ -153,7 +166,7 @@ T.Popup {
                 color: Theme.textMuted
             }
 
-            Item { width: 1; height: 16; visible: bodySlot.visible }
+            Item { width: 1; height: 16; visible: dialog.showHeader && bodySlot.visible }
             Item {
                 id: bodySlot
                 width: parent.width

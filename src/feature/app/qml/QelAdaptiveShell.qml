@@ -9,7 +9,8 @@ Item {
     property string path
     default property alias content: page.data
 
-    readonly property bool railShown: Responsive.showsRail(path)
+    // Reading the window class makes the binding follow the window's width.
+    readonly property bool railShown: Responsive.windowClass >= 0 && Responsive.showsRail(path)
 
     Loader {
         id: rail

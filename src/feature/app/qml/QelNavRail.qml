@@ -13,16 +13,16 @@ GradientRect {
     property bool collapsed: false
     readonly property bool extended: Responsive.expanded && !collapsed
 
-    gradient: model.gradient
+    gradient: railModel.gradient
 
     NavRailModel {
-        id: model
+        id: railModel
     }
 
     component NavItem: T.AbstractButton {
         id: item
         property var entry
-        readonly property bool selected: model.isSelected(entry.key, rail.path)
+        readonly property bool selected: railModel.isSelected(entry.key, rail.path)
         readonly property color tint: selected ? Theme.white : Theme.alpha(Theme.white, 0.8)
 
         objectName: "rail_" + entry.key
@@ -33,7 +33,7 @@ GradientRect {
         Accessible.name: Texts.t.text(entry.labelKey)
         Accessible.checkable: true
         Accessible.checked: selected
-        onClicked: model.activate(entry.key)
+        onClicked: railModel.activate(entry.key)
 
         ToolTip.visible: !rail.extended && hovered
         ToolTip.text: Texts.t.text(entry.labelKey)
@@ -63,20 +63,19 @@ GradientRect {
                     AppIcon {
                         anchors.centerIn: parent
                         visible: item.entry.icon !== ""
-                        name: item.entry.icon !== "" ? item.entry.icon : "workspace_premium"
+                        name: item.entry.icon !== "" ? item.entry.icon : "crown"
                         size: 20
                         color: item.tint
                     }
-                    AppIcon {
+                    QelTierBadge {
                         // The membership item's emblem.
                         anchors.centerIn: parent
                         visible: item.entry.icon === ""
-                        name: "workspace_premium"
+                        tier: 3
                         size: 20
-                        color: Theme.amber
                     }
                     Rectangle {
-                        visible: item.entry.key === "announcements" && model.hasUnread
+                        visible: item.entry.key === "announcements" && railModel.hasUnread
                         objectName: "railUnreadDot"
                         width: 7
                         height: 7
@@ -107,7 +106,7 @@ GradientRect {
         anchors.top: parent.top
         anchors.topMargin: 12
         width: parent.width
-        NavItem { entry: model.mainItems[0] }
+        NavItem { entry: railModel.mainItems[0] }
     }
 
     ListView {
@@ -123,7 +122,7 @@ GradientRect {
         model: rail.railItems
         delegate: NavItem { entry: modelData }
     }
-    readonly property var railItems: model.mainItems.slice(1)
+    readonly property var railItems: railModel.mainItems.slice(1)
 
     Column {
         id: footer
@@ -144,7 +143,7 @@ GradientRect {
             }
         }
         Repeater {
-            model: model.footerItems
+            model: railModel.footerItems
             delegate: NavItem { entry: modelData }
         }
         T.AbstractButton {
@@ -164,7 +163,7 @@ GradientRect {
                 AppIcon {
                     x: rail.extended ? 10 + 12 : (collapse.width - width) / 2
                     anchors.verticalCenter: parent.verticalCenter
-                    name: rail.collapsed ? "keyboard_double_arrow_right" : "keyboard_double_arrow_left"
+                    name: rail.collapsed ? "chevrons-right" : "chevrons-left"
                     size: 20
                     color: Theme.alpha(Theme.white, 0.7)
                 }

@@ -40,7 +40,9 @@ Rectangle {
             objectName: "splashAnimation"
             anchors.fill: parent
             source: "SplashRocketAnimation.qml"
-            visible: splash.animation
+            // Hidden by opacity, not visibility: a player made visible again
+            // redraws, and it keeps no frame to redraw.
+            opacity: splash.animation ? 1 : 0
             onStatusChanged: {
                 if (status === Loader.Error)
                     splash.animationLoaded(false)
@@ -50,12 +52,15 @@ Rectangle {
         onOutcomeChanged: {
             if (outcome !== 0)
                 splash.animationLoaded(outcome > 0)
+            showFrame()
         }
-        Binding {
-            target: animation.item
-            property: "frame"
-            value: splash.rocketFrame
-            when: animation.status === Loader.Ready
+        function showFrame() {
+            if (animation.item)
+                animation.item.show(splash.rocketFrame)
+        }
+        Connections {
+            target: splash
+            function onFrame() { rocketBox.showFrame() }
         }
 
         Image {

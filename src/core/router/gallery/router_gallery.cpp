@@ -1,0 +1,28 @@
+// The router's own pages: not found, and the placeholder of a screen that is
+// not built yet, shown through the router's view.
+#include "core/router/app_router.h"
+#include "core/ui/gallery/gallery.h"
+
+namespace {
+
+using namespace qel;
+
+void signedInAt(gallery::Scene& s, const QString& location)
+{
+    s.container.overrideWith(appRouterProvider, [](Ref&) { return new AppRouter([] { return true; }); });
+    s.container.read(appRouterProvider)->push(location);
+}
+
+const bool notFound = gallery::add({
+    .name = "route-not-found",
+    .source = QStringLiteral("qrc:/qt/qml/Qel/Router/RouterView.qml"),
+    .fixture = [](gallery::Scene& s) { signedInAt(s, QStringLiteral("/no/such/screen")); },
+});
+
+const bool placeholder = gallery::add({
+    .name = "route-placeholder",
+    .source = QStringLiteral("qrc:/qt/qml/Qel/Router/RouterView.qml"),
+    .fixture = [](gallery::Scene& s) { signedInAt(s, QStringLiteral("/settings")); },
+});
+
+}  // namespace
