@@ -171,7 +171,15 @@ T.Popup {
                 id: bodySlot
                 width: parent.width
                 height: childrenRect.height
-                visible: visibleChildren.length > 0
+                // Shown while any child takes room (a Repeater alone takes
+                // none); reading the children's own visibility would keep a
+                // hidden slot hidden, since a child of a hidden item reads hidden.
+                visible: {
+                    for (let i = 0; i < children.length; ++i)
+                        if (children[i].height > 0)
+                            return true
+                    return false
+                }
             }
 
             Item { width: 1; height: 24; visible: dialog.primaryLabel !== "" }
