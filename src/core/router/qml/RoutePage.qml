@@ -8,6 +8,10 @@ Item {
     id: hostItem
     property RouteEntry routeEntry
     objectName: routeEntry ? "route_" + (routeEntry.found ? routeEntry.name : "notFound") : ""
+    // Assistive technology learns which screen is shown by its title.
+    Accessible.role: Accessible.Pane
+    Accessible.name: !routeEntry ? "" : routeEntry.found ? Texts.t.text(routeEntry.titleKey)
+                                                         : Texts.t.text("common.pageNotFound")
 
     Rectangle {
         anchors.fill: parent

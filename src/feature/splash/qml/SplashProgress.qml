@@ -8,6 +8,8 @@ Column {
     property string text
     property real value: 0
     spacing: 10
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: text
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
