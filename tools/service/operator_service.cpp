@@ -23,6 +23,7 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 204: return "No Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 303: return "See Other";
@@ -478,6 +479,17 @@ ServiceReply OperatorService::answer(const ServiceRequest& request)
         if (n > 0)
             return redirectReply(302, QStringLiteral("/hop/%1").arg(n - 1));
         return ServiceReply{200, {{"Content-Type", "text/plain"}}, "final"};
+    }
+    // Web pages and their redirects come from a browser, without the
+    // client's signed headers.
+    if (auto page = m_world.handlePage(request)) {
+        ServiceReply reply{page->status, {}, page->body};
+        if (!page->contentType.isEmpty())
+            reply.headers.append({"Content-Type", page->contentType});
+        if (!page->location.isEmpty())
+            reply.headers.append({"Location", page->location});
+        reply.headers.append({QByteArray("Cache-Control"), QByteArray("no-store")});
+        return reply;
     }
     if (!path.startsWith(u"/api/")) {
         if (auto outside = m_world.handleOutside(request))

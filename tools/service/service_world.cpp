@@ -157,6 +157,14 @@ std::optional<OutsideReply> ServiceWorld::handleOutside(const ServiceRequest& re
     return it->second(request);
 }
 
+std::optional<PageReply> ServiceWorld::handlePage(const ServiceRequest& request)
+{
+    const auto it = m_pages.find(request.path);
+    if (it == m_pages.end())
+        return std::nullopt;
+    return it->second(request);
+}
+
 ServiceWorld::Handler ServiceWorld::section(const char* key)
 {
     return [this, key](const ServiceRequest&, const Json&, const QString&) { return ok(m_world.value(key, Json::object())); };
@@ -172,6 +180,7 @@ void ServiceWorld::installHandlers()
     installDeviceHandlers();
     installMiscHandlers();
     installDnsLeakHandlers();
+    installActivityPages();
 }
 
 }  // namespace qel::service

@@ -28,6 +28,16 @@ struct OutsideReply {
     QByteArray body;
 };
 
+// A web page of the operator, or a redirect to one: what a browser (a web
+// view, the client's redirect resolver) asks for, unsigned.
+struct PageReply {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    // The "Location" of a redirect.
+    QByteArray location;
+};
+
 class ServiceWorld {
 public:
     // The built-in world (world.json).
@@ -60,10 +70,14 @@ public:
     // The answer of a public service's path (outside "/api/"); none for a
     // path no such service has.
     std::optional<OutsideReply> handleOutside(const ServiceRequest& request);
+    // The answer of an operator web page (the activity pages and their
+    // redirect), asked without signed headers; none for other paths.
+    std::optional<PageReply> handlePage(const ServiceRequest& request);
 
 private:
     using Handler = std::function<WorldReply(const ServiceRequest&, const Json& body, const QString& uid)>;
     using OutsideHandler = std::function<std::optional<OutsideReply>(const ServiceRequest&)>;
+    using PageHandler = std::function<std::optional<PageReply>(const ServiceRequest&)>;
     void installHandlers();
     // One install function per area of the service, each in its own file
     // (handlers_<area>.cpp), so areas grow without touching each other.
@@ -75,6 +89,7 @@ private:
     void installDeviceHandlers();      // device report, list, rule, removal
     void installMiscHandlers();        // ping, product settings, version, platform switch
     void installDnsLeakHandlers();     // IP geolocation and resolver echo (public services)
+    void installActivityPages();       // web activities and the invite redirect
     // A handler answering the world's section `key` (an empty object when missing).
     Handler section(const char* key);
     Json* account(const QString& uid);
@@ -95,6 +110,7 @@ private:
     std::function<qint64()> m_nowMs;
     std::map<QString, Handler> m_handlers;
     std::map<QString, OutsideHandler> m_outside;
+    std::map<QString, PageHandler> m_pages;
     int m_nextId = 1;
 };
 

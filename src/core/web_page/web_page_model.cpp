@@ -1,0 +1,118 @@
+#include "core/web_page/web_page_model.h"
+
+#include "core/ui/theme.h"
+#include "core/web_page/web_page_support.h"
+
+namespace qel {
+
+WebPageModel::WebPageModel(QObject* parent) : ViewModel(parent) {}
+
+WebPageModel::~WebPageModel() = default;
+
+void WebPageModel::setUrl(const QString& url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    emit sourceChanged();
+}
+
+void WebPageModel::setHtml(const QString& html)
+{
+    if (m_html == html)
+        return;
+    m_html = html;
+    emit sourceChanged();
+}
+
+void WebPageModel::setWebViewItem(QObject* item)
+{
+    if (m_webViewItem == item || !item || m_view)
+        return;
+    m_webViewItem = item;
+    emit webViewChanged();
+    if (m_complete)
+        setWebView(std::make_unique<QuickWebPageView>(item));
+}
+
+void WebPageModel::componentComplete()
+{
+    m_complete = true;
+    if (m_webViewItem && !m_view)
+        setWebView(std::make_unique<QuickWebPageView>(m_webViewItem));
+}
+
+bool WebPageModel::tintsWebView() const { return supportsWebViewBackgroundColor(); }
+
+bool WebPageModel::isDark() const
+{
+    ProviderContainer* c = container();
+    if (!c)
+        return false;
+    try {
+        return c->read(themeProvider)->isDark();
+    } catch (...) {
+        return false;
+    }
+}
+
+void WebPageModel::setWebView(std::unique_ptr<WebPageView> view)
+{
+    if (m_view || !view)
+        return;
+    m_view = std::move(view);
+    connect(m_view.get(), &WebPageView::pageStarted, this, [this](const QUrl& address) {
+        m_remembered = address.toString();
+        setError(QString());
+        setLoading(true);
+    });
+    connect(m_view.get(), &WebPageView::pageFinished, this, [this] { setLoading(false); });
+    connect(m_view.get(), &WebPageView::pageFailed, this, [this](const QString&) {
+        setError(QStringLiteral("errors.pageLoadFailed"));
+        setLoading(false);
+    });
+    // Loading from the first frame on.
+    m_loading = false;
+    setLoading(true);
+    if (!m_url.isEmpty()) {
+        m_remembered = m_url;
+        m_view->load(QUrl(m_url));
+    } else {
+        m_view->loadHtml(wrapHtml(m_html, isDark()));
+    }
+}
+
+void WebPageModel::retry()
+{
+    setError(QString());
+    setLoading(true);
+    if (m_view)
+        m_view->reload();
+}
+
+void WebPageModel::setLoading(bool loading)
+{
+    if (loading) {
+        // Every start of loading has its own 45 s.
+        m_loadTimer.start(kLoadLimitMs, [this] {
+            setError(QStringLiteral("errors.pageLoadTimeout"));
+            setLoading(false);
+        });
+    } else {
+        m_loadTimer.stop();
+    }
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit stateChanged();
+}
+
+void WebPageModel::setError(const QString& key)
+{
+    if (m_errorKey == key)
+        return;
+    m_errorKey = key;
+    emit stateChanged();
+}
+
+}  // namespace qel
