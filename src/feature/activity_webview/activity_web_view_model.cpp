@@ -194,8 +194,16 @@ void ActivityWebViewModel::initialise()
     callbacks.signInWaitMs = m_timings.signInWaitMs;
     m_session = std::make_unique<BridgeSession>(m_bridgeController.get(), container(), m_host.get(),
                                                 buildActivityBridgeHandlers(std::move(callbacks)), m_trust);
-    m_session->setRequestFilter([self](const BridgeRequest&) {
-        return self && self->m_bridgeController && self->servesDocument(self->m_bridgeController->url());
+    m_session->setRequestFilter([self](const BridgeRequest& request) {
+        if (!self || !self->m_bridgeController)
+            return false;
+        if (self->servesDocument(self->m_bridgeController->url()))
+            return true;
+        // A document of another origin (reached through a link) gets no
+        // answer and runs no method.
+        DiagnosticLog::write(self->container(), kDiagnosticSource,
+                             QStringLiteral("request of another document dropped: ") + request.method);
+        return false;
     });
     m_session->attach();
     appLog().info(kTag + QStringLiteral("controller initialized"));
