@@ -21,6 +21,7 @@ Rectangle {
 
     WebPageModel {
         id: model
+        objectName: "webPageModel"
         url: root.url
         html: root.html
         webView: surface.item

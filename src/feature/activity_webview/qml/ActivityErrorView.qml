@@ -3,6 +3,8 @@ import Qel.Ui
 
 // A failure on the page's background: the error icon, the title, the detail
 // when there is one, the reload button and, when offered, "Open in browser".
+// Its parts are named after it: <objectName>Title, ...Detail, ...Reload,
+// ...OpenInBrowser.
 Rectangle {
     id: root
 
@@ -28,7 +30,7 @@ Rectangle {
         }
         Item { width: 1; height: 16 }
         Text {
-            objectName: "errorTitle"
+            objectName: root.objectName + "Title"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -40,7 +42,7 @@ Rectangle {
         }
         Item { width: 1; height: 8; visible: root.detail !== "" }
         Text {
-            objectName: "errorDetail"
+            objectName: root.objectName + "Detail"
             width: parent.width
             visible: root.detail !== ""
             horizontalAlignment: Text.AlignHCenter
@@ -51,7 +53,7 @@ Rectangle {
         }
         Item { width: 1; height: 24 }
         QelPrimaryButton {
-            objectName: "errorReload"
+            objectName: root.objectName + "Reload"
             anchors.horizontalCenter: parent.horizontalCenter
             icon: "refresh"
             label: Texts.t.text("activity.reload")
@@ -59,7 +61,7 @@ Rectangle {
         }
         Item { width: 1; height: 8; visible: root.offersBrowser }
         QelTextButton {
-            objectName: "errorOpenInBrowser"
+            objectName: root.objectName + "OpenInBrowser"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.offersBrowser
             label: Texts.t.text("activity.openInBrowser")

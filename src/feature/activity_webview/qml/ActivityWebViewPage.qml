@@ -17,6 +17,7 @@ Rectangle {
 
     ActivityWebViewModel {
         id: model
+        objectName: "activityModel"
         args: root.args
         query: root.query
         webView: surface.item
