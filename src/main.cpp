@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QtWebEngineQuick>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -45,6 +46,10 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Web pages share the window's graphics context, which must be set up
+    // before the application object. The web engine itself starts only when
+    // a page with a web view first opens.
+    QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QEL"));
     QApplication::setOrganizationName(QStringLiteral("QEL"));

@@ -113,6 +113,15 @@ private slots:
         QVERIFY(a.view->log->htmls.isEmpty());
         QCOMPARE(a.model->rememberedAddress(), QStringLiteral("https://a.test/terms"));
 
+        // Given its source after the start (as a page made by a loader
+        // is): it loads it then.
+        Shown late = show(QString());
+        QVERIFY(late.view->log->loads.isEmpty() && late.view->log->htmls.isEmpty());
+        late.model->setUrl(QStringLiteral("https://a.test/privacy"));
+        late.model->setHtml(QStringLiteral("<p>ignored</p>"));
+        QCOMPARE(late.view->log->loads, QStringList{QStringLiteral("https://a.test/privacy")});
+        QVERIFY(late.view->log->htmls.isEmpty());
+
         setThemeMode(*m_container, ThemeMode::dark);
         Shown h = show(QString(), QStringLiteral("<p>Terms</p>"));
         QCOMPARE(h.view->log->htmls, QStringList{qel::wrapHtml(QStringLiteral("<p>Terms</p>"), true)});

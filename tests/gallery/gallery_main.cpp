@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QtWebEngineQuick>
 #include <cstdio>
 
 using namespace qel;
@@ -84,6 +85,9 @@ bool render(const gallery::Entry& entry, bool dark, int width, const QDir& out)
 
 int main(int argc, char* argv[])
 {
+    // Web pages in the gallery render through the web engine, which must be
+    // set up before the application object.
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString outDir = QStringLiteral("gallery");

@@ -51,8 +51,8 @@ body{margin:0;font-family:sans-serif;background:#f5f3ff;color:#1f2937}
 .hero h1{margin:0 0 8px;font-size:24px}.hero p{margin:0;opacity:.85}
 .card{margin:16px;padding:16px;border-radius:16px;background:#fff;box-shadow:0 4px 16px rgba(79,70,229,.12)}
 .row{display:flex;justify-content:space-between;padding:6px 0}.row b{font-weight:600}
-button{margin:16px;padding:12px 20px;border:0;border-radius:12px;background:#6366f1;color:#fff;font-size:15px}
-a{color:#4338ca;margin:0 16px}
+button{margin:0 16px 16px;padding:12px 20px;border:0;border-radius:12px;background:#6366f1;color:#fff;font:inherit}
+a{display:block;margin:0 16px;color:#4338ca}
 </style></head><body>
 <div class="hero"><h1 id="heading">)" + escaped(heading) + R"(</h1><p>Share your code and both of you get membership days.</p></div>
 <div class="card">
@@ -82,6 +82,7 @@ a{color:#4338ca;margin:0 16px}
       R.info = info;
       show('uid', info.uid || '-');
       show('login', info.isLoggedIn ? 'yes' : 'no');
+      document.getElementById('requireLogin').style.display = info.isLoggedIn ? 'none' : '';
       report('info', info);
       return info;
     }, function (e) { R.infoError = e; report('infoError', e); throw e; });

@@ -15,6 +15,8 @@ void WebPageModel::setUrl(const QString& url)
         return;
     m_url = url;
     emit sourceChanged();
+    if (m_view)
+        loadSource();
 }
 
 void WebPageModel::setHtml(const QString& html)
@@ -23,6 +25,9 @@ void WebPageModel::setHtml(const QString& html)
         return;
     m_html = html;
     emit sourceChanged();
+    // The address wins while there is one.
+    if (m_view && m_url.isEmpty())
+        loadSource();
 }
 
 void WebPageModel::setWebViewItem(QObject* item)
@@ -71,7 +76,17 @@ void WebPageModel::setWebView(std::unique_ptr<WebPageView> view)
         setError(QStringLiteral("errors.pageLoadFailed"));
         setLoading(false);
     });
-    // Loading from the first frame on.
+    // Loading from the first frame on, even while the page still waits for
+    // what to show.
+    m_loading = false;
+    setLoading(true);
+    if (!m_url.isEmpty() || !m_html.isEmpty())
+        loadSource();
+}
+
+void WebPageModel::loadSource()
+{
+    setError(QString());
     m_loading = false;
     setLoading(true);
     if (!m_url.isEmpty()) {

@@ -48,7 +48,8 @@ public:
     std::optional<QString> rememberedAddress() const { return m_remembered; }
 
     // Starts loading in `view` (once): the address, else the wrapped HTML in
-    // the theme's style of this moment.
+    // the theme's style of this moment. A page given its address or HTML
+    // later (or another one) loads it then.
     void setWebView(std::unique_ptr<WebPageView> view);
 
     // Clears the error and reloads the current document.
@@ -65,6 +66,7 @@ protected:
     void componentComplete() override;
 
 private:
+    void loadSource();
     void setLoading(bool loading);
     void setError(const QString& key);
     bool isDark() const;
