@@ -104,6 +104,7 @@ public:
     }
 
     bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
     // What the program printed (for a failing test's log).
     QByteArray output() const
     {
