@@ -94,13 +94,11 @@ int main(int argc, char* argv[])
     });
 
     DesktopShell shell(container, windowManager);
-    Subscription traySync;
     auto enterApplication = [&] {
+        // The application tree's entry keeps the tray in step with the
+        // holders; from here on the close button asks the shell.
         showApplication(container);
-        // From the application tree on, the close button asks the shell and
-        // the tray runs, kept in step with the holders for the whole run.
         shell.start();
-        traySync = container.listen(desktopTraySyncProvider, [](Holder*) {});
     };
 
     QPointer<ProviderContainer> guard(&container);

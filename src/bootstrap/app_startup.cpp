@@ -16,6 +16,7 @@
 #include "foundation/preferences/general_preferences.h"
 #include "foundation/preferences/preferences_provider.h"
 #include "foundation/providers/holder_await.h"
+#include "feature/app/app_tray_route_mode.h"
 #include "feature/desktop/desktop_window_controller.h"
 #include "vpn_core/bootstrap/engine_bootstrap.h"
 #include "vpn_core/core/app_directories.h"
@@ -50,6 +51,9 @@ void applyShellServices(ProviderContainer& container)
     container.overrideWith(systemUrlOpenerProvider, [](Ref&) {
         return new ValueHolder<std::shared_ptr<SystemUrlOpener>>(std::make_shared<DesktopUrlOpener>());
     });
+    // The tray shows and changes the routing mode through the application
+    // state, like the screens.
+    useApplicationTrayRouteMode(container);
 }
 
 namespace {

@@ -13,7 +13,8 @@ namespace qel {
 // and the preferences file in the application-support folder.
 void applyProductionOverrides(ProviderContainer& container);
 // What the shell gives the layers below it (part of the above): the error
-// toasts of the service layer and the desktop's handler for outside links.
+// toasts of the service layer, the desktop's handler for outside links and
+// the tray's routing mode through the application state.
 void applyShellServices(ProviderContainer& container);
 
 // The start-up steps wired to this container's holders.

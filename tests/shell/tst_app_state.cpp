@@ -6,6 +6,7 @@
 #include "shell/shell_world.h"
 #include "core/connect/connect_notifier.h"
 #include "feature/app/app_notifier.h"
+#include "feature/app/app_tray_route_mode.h"
 #include "foundation/preferences/general_preferences.h"
 
 #include <QSignalSpy>
@@ -212,6 +213,30 @@ private slots:
         // A change made elsewhere through the preference reaches the state.
         wait(stored->update(ConnectionMode::smart));
         QCOMPARE(app->state().routeMode, RouteMode::smart);
+    }
+
+    // The tray shows the application's mode and changes it the same way a
+    // screen does: state at once, then the stored preference.
+    void trayGoesThroughTheApplicationState()
+    {
+        ShellWorld w;
+        useApplicationTrayRouteMode(*w.container);
+        AppNotifier* app = started(w);
+        auto* stored = w.container->read(Preferences::connectionMode);
+        TrayRouteMode* tray = w.container->read(trayRouteModeProvider);
+        QCOMPARE(tray->mode(), ConnectionMode::smart);
+        QSignalSpy changes(tray, &Holder::changed);
+
+        tray->setMode(ConnectionMode::global);
+        QCOMPARE(tray->mode(), ConnectionMode::global);
+        QCOMPARE(app->state().routeMode, RouteMode::global);
+        QCOMPARE(changes.size(), 1);
+        QTRY_COMPARE(stored->state(), ConnectionMode::global);
+
+        app->setRouteMode(QStringLiteral("smart"));
+        QCOMPARE(tray->mode(), ConnectionMode::smart);
+        app->setShowFloatingButton(true);  // other state changes leave the tray alone
+        QCOMPARE(changes.size(), 2);
     }
 
     void followsConnectionAndFloatingButton()

@@ -45,20 +45,6 @@ public:
         });
     }
 
-    // The entry as the application tree makes it, its first refresh done.
-    std::unique_ptr<AppEntry> startEntry(bool waitForRefresh = true)
-    {
-        auto entry = std::make_unique<AppEntry>();
-        entry->attach(*container);
-        if (waitForRefresh)
-            QTest::qWaitFor([&] { return sawRefreshEnd(*entry); }, 10000);
-        return entry;
-    }
-    static bool sawRefreshEnd(AppEntry& entry)
-    {
-        QCoreApplication::processEvents();
-        return !entry.refreshRunning() && entry.property("refreshed").toBool();
-    }
     QelSession* session() { return container->read(qelSessionProvider); }
     void hold(const QString& path)
     {
@@ -118,7 +104,7 @@ private slots:
         w.signInAs(QStringLiteral("1001"));
         AppEntry entry;
         entry.attach(*w.container);
-        QCOMPARE(entry.coordinatorCount(), 9);
+        QCOMPARE(entry.coordinatorCount(), 10);
 
         ConnectNotifier* connect = w.container->read(connectNotifierProvider);
         QVERIFY(!finish(connect->toggle()));
@@ -239,7 +225,6 @@ private slots:
     // once: the line in use is the one chosen when the connect began.
     void connectionStartReachesTheSessionOnce()
     {
-        FakeClock* clock = m_clock.get();
         EntryWorld w;
         w.signInAs(QStringLiteral("1001"));
         AppEntry entry;

@@ -11,6 +11,7 @@
 #include "core/traffic/traffic_stats_notifier.h"
 #include "core/vpn/desktop/desktop_tun.h"
 #include "feature/app/app_notifier.h"
+#include "feature/desktop/desktop_system_tray_controller.h"
 #include "feature/history/connection_history_recorder.h"
 #include "foundation/logger/logger.h"
 
@@ -108,6 +109,9 @@ void AppEntry::keepCoordinators(ProviderContainer& c)
     // and the router starts from the login flag.
     keep(appNotifierProvider);
     keep(appRouterProvider);
+    // The tray follows the holders from here on; the desktop shell shows it
+    // after the first frame.
+    keep(desktopTraySyncProvider);
 }
 
 void AppEntry::bind(ProviderContainer& container)
