@@ -1,6 +1,6 @@
 // Accounts and sign-in: password and guest sign-in, the account record,
-// sign-out, verification codes, registration, password reset and change,
-// and guest binding. The rules are the service's: a wrong password or code
+// sign-out, account deletion, verification codes, registration, password
+// reset and change, and guest binding. The rules are the service's: a wrong password or code
 // is refused, a code is issued per account and expires, an account exists
 // once, and a guest binds a contact once.
 
@@ -59,11 +59,25 @@ void ServiceWorld::installAccountHandlers()
         Json* a = account(uid);
         return a ? ok(publicAccount(*a)) : fail(3, QStringLiteral("session expired"));
     };
+    // Public: a session the service already ended (a deleted account, a
+    // removed device) still signs out without an error.
     m_handlers[QStringLiteral("/api/login_out")] = [this](const ServiceRequest& r, const Json&, const QString&) {
         revokeToken(QString::fromUtf8(r.header("authorization").mid(7)));
         return ok(Json::object());
     };
-    m_handlers[QStringLiteral("/api/revoke_account")] = m_handlers[QStringLiteral("/api/login_out")];
+    // The account is gone with every session and device of it; its contact
+    // and password sign in no more.
+    m_handlers[QStringLiteral("/api/revoke_account")] = [this](const ServiceRequest&, const Json&, const QString& uid) {
+        Json& accounts = m_world["accounts"];
+        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+            if (text(*it, "uid") == uid) {
+                accounts.erase(it);
+                revokeSessions(uid);
+                return ok(Json::object());
+            }
+        }
+        return fail(3, QStringLiteral("session expired"));
+    };
     m_handlers[QStringLiteral("/api/reset_pwd")] = [this](const ServiceRequest& r, const Json& body, const QString& uid) {
         Json* a = account(uid);
         if (!a || text(*a, "pwd").isEmpty() || text(*a, "pwd") != text(body, "old_pwd"))

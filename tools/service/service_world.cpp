@@ -54,6 +54,7 @@ void ServiceWorld::load(Json world)
 {
     m_world = std::move(world);
     m_tokens.clear();
+    m_tokenDevices.clear();
     m_codes.clear();
 }
 
@@ -74,7 +75,11 @@ QString ServiceWorld::issueToken(const QString& uid)
     return token;
 }
 
-void ServiceWorld::revokeToken(const QString& token) { m_tokens.remove(token); }
+void ServiceWorld::revokeToken(const QString& token)
+{
+    m_tokens.remove(token);
+    m_tokenDevices.remove(token);
+}
 
 std::optional<QString> ServiceWorld::userOfToken(const QString& token) const
 {
@@ -127,6 +132,7 @@ Json ServiceWorld::publicAccount(const Json& account) const
 {
     Json out = account;
     out.erase("pwd");
+    out.erase("devices");
     return out;
 }
 
@@ -146,6 +152,8 @@ std::optional<WorldReply> ServiceWorld::handle(const ServiceRequest& request, co
     }
     if (it == m_handlers.end())
         return std::nullopt;
+    if (!uid.isEmpty())
+        noteDevice(uid, request);
     return it->second(request, body, uid);
 }
 

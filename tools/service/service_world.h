@@ -54,6 +54,12 @@ public:
     void revokeToken(const QString& token);
     std::optional<QString> userOfToken(const QString& token) const;
 
+    // The devices signed in to an account, as the account keeps them: a
+    // device joins when a token of the account is used from it (its
+    // "X-App-Device-Id"), and removing it ends the sessions used from it.
+    // Each is {"id", "device_name", "platform", "last_seen_at", "key"}.
+    Json devicesOf(const QString& uid) const;
+
     // Verification codes: "/api/send_code" issues a new six-digit code for
     // an account (replacing the one before), good for kCodeLifetimeMs and
     // used up by the call it proves. Tests read it here or through the admin
@@ -98,6 +104,10 @@ private:
     Json publicAccount(const Json& account) const;
     // Whether code is the live code of account; a match uses it up.
     bool takeCode(const QString& account, const QString& code);
+    // Records the device a signed-in request came from (handlers_devices.cpp).
+    void noteDevice(const QString& uid, const ServiceRequest& request);
+    // Ends every session of uid, or only those used from the device `key`.
+    void revokeSessions(const QString& uid, const std::optional<QString>& key = std::nullopt);
 
     struct IssuedCode {
         QString code;
@@ -106,6 +116,8 @@ private:
 
     Json m_world;
     QHash<QString, QString> m_tokens;
+    // Token -> the device key it was first used from.
+    QHash<QString, QString> m_tokenDevices;
     QHash<QString, IssuedCode> m_codes;
     std::function<qint64()> m_nowMs;
     std::map<QString, Handler> m_handlers;
