@@ -3,7 +3,9 @@
 # (scripts/gallery.sh toast-kinds 'palette-*'), in both themes at 400 and 1000
 # pixels wide, to $BUILD_DIR/gallery/<name>-<light|dark>-<width>.png.
 # Builds only the gallery program; runs it under a private Xvfb display.
-# --list prints the entries.
+# --list prints the entries. --lang de,ja (or all) renders in those display
+# languages to <name>-<lang>-<theme>-<width>.png; --check-fit reports texts
+# that do not fit their boxes at 400 pixels instead of writing pictures.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$root/build}"
