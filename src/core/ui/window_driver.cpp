@@ -11,6 +11,15 @@
 #include <QQuickWindow>
 #include <functional>
 
+// Qt's own entry for a mouse event as if the window system had sent it (the
+// one Qt's test library uses). On Qt 6.4 a mouse event built here and sent
+// straight to the window is accepted but reaches no item.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
+
 namespace qel {
 
 namespace {
@@ -116,12 +125,15 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
             return failed(QStringLiteral("the item lies outside the window"));
         const QPointF global = window->mapToGlobal(centre.toPoint());
-        QMouseEvent move(QEvent::MouseMove, centre, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
-        QCoreApplication::sendEvent(window, &press);
-        QCoreApplication::sendEvent(window, &release);
+        // Clicks far apart in time, so that two never make a double click.
+        static int timestamp = 0;
+        timestamp += 1000;
+        qt_handleMouseEvent(window, centre, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                            timestamp);
+        qt_handleMouseEvent(window, centre, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                            Qt::NoModifier, timestamp + 1);
+        qt_handleMouseEvent(window, centre, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, timestamp + 2);
         return done();
     }
     if (command.contains(QStringLiteral("type"))) {
