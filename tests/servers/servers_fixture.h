@@ -9,6 +9,8 @@
 #include "core/localization/locale_preferences.h"
 #include "core/localization/locale_settings.h"
 #include "core/network/http_client_provider.h"
+#include "core/router/app_router.h"
+#include "core/router/route_table.h"
 #include "core/traffic/traffic_stats_notifier.h"
 #include "core/ui/toast.h"
 #include "feature/servers/overview/servers_view_model.h"
@@ -56,6 +58,9 @@ struct ServersFixture : ConnectFixture {
                 TrafficSources{[this] { return stats.stream(); }, [this] { return groups.stream(); }});
         });
         await(container.read(localePreferencesProvider)->changeLocale(AppLocale::en));
+        // Signed in, home with the server list on top, as home's route row opens it.
+        container.overrideWith(appRouterProvider, [](Ref&) { return new AppRouter([] { return true; }); });
+        router()->push(RoutePaths::servers);
         // What the application keeps alive for the whole run.
         keep(connectNotifierProvider);
         keep(trafficStatsNotifierProvider);
@@ -108,6 +113,7 @@ struct ServersFixture : ConnectFixture {
 
     void engineIs(ConnectionStatus status) { engine->set(FakeEngine::State::data(std::move(status))); }
     CountryNotifier* lines() { return container.read(countryNotifierProvider); }
+    AppRouter* router() { return container.read(appRouterProvider); }
     ServerSelectionNotifier* selection() { return container.read(serverSelectionNotifierProvider); }
     std::optional<CountryModel> stored() { return container.read(Preferences::selectedCountry)->state(); }
     Toast* toast() { return container.read(toastProvider); }

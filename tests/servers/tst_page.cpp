@@ -129,6 +129,11 @@ private slots:
         QVERIFY(!shows(ui, "groupSegments"));
         QVERIFY(!shows(ui, "groupCards"));
         QCOMPARE(rowNames(ui), (QStringList{QStringLiteral("Japan"), QStringLiteral("Singapore")}));
+
+        // Back takes the page off the stack, choosing nothing.
+        QVERIFY(ui.click(QStringLiteral("headerBack")));
+        QCOMPARE(f.router()->path(), RoutePaths::home);
+        QVERIFY(f.selection()->value()->isAuto());
     }
 };
 

@@ -184,6 +184,7 @@ private slots:
 
         vm->chooseLine(rowOf(vm, QStringLiteral("Germany")));
         QCOMPARE(closed.size(), 1);
+        QCOMPARE(f.router()->path(), RoutePaths::home);
         QVERIFY(!f.selection()->value()->isAuto());
         QVERIFY(sameLine(*f.selection()->value()->country(), kGermany));
         QCOMPARE(f.toast()->floatingMessage(), english("servers.regionSelected"));
@@ -231,6 +232,7 @@ private slots:
 
         vm->chooseAutomatic();
         QCOMPARE(closed.size(), 1);
+        QCOMPARE(f.router()->path(), RoutePaths::home);
         QVERIFY(f.selection()->value()->isAuto());
         QVERIFY(vm->automatic());
         QCOMPARE(f.toast()->floatingMessage(), english("servers.autoSelected"));
@@ -264,6 +266,7 @@ private slots:
         vm->chooseAutomatic();
         f.settle();
         QCOMPARE(closed.size(), 0);
+        QCOMPARE(f.router()->path(), RoutePaths::servers);
         QCOMPARE(f.selection()->value(), before);
         QVERIFY(f.toast()->floatingMessage().isEmpty());
         QVERIFY(!f.stored().has_value());
@@ -279,6 +282,7 @@ private slots:
         vm->chooseLine(rowOf(vm, QStringLiteral("Singapore")));
         vm->chooseLine(99);
         QCOMPARE(closed.size(), 0);
+        QCOMPARE(f.router()->path(), RoutePaths::servers);
         QCOMPARE(f.selection()->value(), before);
         QVERIFY(f.toast()->floatingMessage().isEmpty());
     }

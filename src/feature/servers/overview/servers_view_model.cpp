@@ -5,6 +5,7 @@
 #include "core/localization/locale_preferences.h"
 #include "core/node/country_notifier.h"
 #include "core/node/model/group_level_converter.h"
+#include "core/router/app_router.h"
 #include "core/traffic/traffic_stats_notifier.h"
 #include "core/ui/toast.h"
 #include "feature/servers/line_group.h"
@@ -175,7 +176,7 @@ void ServersViewModel::chooseAutomatic()
     c->read(toastProvider)->floating(t.servers().autoSelected());
     if (reconnect)
         reconnectSoon(*c, nothingToStore());
-    emit closeRequested();
+    close();
 }
 
 void ServersViewModel::chooseLine(int row)
@@ -192,7 +193,15 @@ void ServersViewModel::chooseLine(int row)
     c->read(toastProvider)->floating(t.servers().regionSelected());
     if (m_connected)
         reconnectSoon(*c, std::move(storing));
+    close();
+}
+
+void ServersViewModel::close()
+{
     emit closeRequested();
+    // Last: taking the page off may end this view-model.
+    if (AppRouter* router = read(appRouterProvider))
+        router->pop();
 }
 
 void ServersViewModel::reconnectSoon(ProviderContainer& container, QCoro::Task<void> storing)

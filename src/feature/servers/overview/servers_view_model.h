@@ -65,10 +65,13 @@ public:
     Q_INVOKABLE void chooseAutomatic();
     // The row-th line shown; ignored for the line already chosen.
     Q_INVOKABLE void chooseLine(int row);
+    // Takes the page off the navigation stack when a page lies below it
+    // (the header's back action; every choice ends with it too).
+    Q_INVOKABLE void close();
 
 signals:
     void changed();
-    // A choice was made: the screen goes back to where it was opened from.
+    // The page leaves (a choice or back), just before it is taken off.
     void closeRequested();
 
 protected:

@@ -6,7 +6,7 @@ import Qel.Servers
 // group. Narrow windows show one list (the automatic row, the groups as
 // segments, the lines); expanded ones put the automatic row and the groups
 // beside the lines. A choice closes the page (closeRequested), as does the
-// back button.
+// back button; inside the router both take the page off the stack.
 Rectangle {
     id: page
     objectName: "serversPage"
@@ -28,7 +28,7 @@ Rectangle {
             objectName: "pageHeader"
             width: parent.width
             title: Texts.t.text("servers.selectServer")
-            onBack: page.closeRequested()
+            onBack: vm.close()
             trailing: QelIconButton {
                 objectName: "refreshButton"
                 icon: "refresh"
