@@ -90,13 +90,29 @@ struct DialogWorld {
         service.setSwitch(QStringLiteral("/api/update_version"), sw);
         if (!ui.load(kDialogs))
             qFatal("the start dialogs did not load");
-        ui.window()->requestActivate();
-        if (!QTest::qWaitForWindowActive(ui.window()))
-            qFatal("the window did not come to the front");
+        toFront();
         AppNotifier* a = ui.container().read(appNotifierProvider);
         if (!QTest::qWaitFor([a] { return a->startupDone(); }, 10000))
             qFatal("no start-up check");
         return a;
+    }
+    // Keys go to the window in front. Another test's window on this display
+    // (the client program of a window test) may take the front when it
+    // shows, so the window is brought back until it stays there.
+    void toFront()
+    {
+        for (int attempt = 0; attempt < 20 && QGuiApplication::focusWindow() != ui.window(); ++attempt) {
+            ui.window()->requestActivate();
+            if (!QTest::qWaitForWindowActive(ui.window(), 500))
+                continue;  // asked again
+        }
+        if (QGuiApplication::focusWindow() != ui.window())
+            qFatal("the window did not come to the front");
+    }
+    void pressEscape()
+    {
+        toFront();
+        ui.key(Qt::Key_Escape);
     }
     QObject* dialog(const char* name) { return ui.findObject(QString::fromLatin1(name)); }
     bool isOpen(const char* name)
@@ -145,7 +161,7 @@ private slots:
         QVERIFY(!w.ui.find(QStringLiteral("updateLater")) == forced || !w.ui.find(QStringLiteral("updateLater"))->isVisible() == forced);
 
         if (way == QLatin1String("escape"))
-            w.ui.key(Qt::Key_Escape);
+            w.pressEscape();
         else if (way == QLatin1String("outside"))
             w.clickOutside();
         else
@@ -231,7 +247,7 @@ private slots:
         QTRY_VERIFY(w.isOpen("firstUseDialog"));
         QVERIFY(w.ui.find(QStringLiteral("firstUsePoint_3")));
         QVERIFY(!w.ui.find(QStringLiteral("firstUsePoint_4")));
-        w.ui.key(Qt::Key_Escape);
+        w.pressEscape();
         w.clickOutside();
         QTest::qWait(200);
         QVERIFY(w.isOpen("firstUseDialog"));

@@ -65,7 +65,7 @@ private slots:
 
         router->push(QStringLiteral("/no/such/screen"));
         QTRY_VERIFY(ui.find(QStringLiteral("notFoundTitle")));
-        QCOMPARE(textOf(ui, "notFoundTitle"), QStringLiteral("Page Not Found"));
+        QCOMPARE(textOf(ui, "notFoundTitle"), QStringLiteral("Page not found"));
         QVERIFY(ui.click(QStringLiteral("backHomeButton")));
         QTRY_COMPARE(router->path(), QStringLiteral("/"));
         QCOMPARE(router->depth(), 1);
