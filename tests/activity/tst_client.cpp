@@ -1,14 +1,25 @@
 // The real client program against the local service, driven through its
-// window: an idle client has started no web engine process; activities open
-// from the client's own screens and talk to it through the bridge.
+// window: signed in and idle on the home screen it has started no web engine
+// process; an activity that never acknowledges, opened through its route,
+// is reloaded once and then given up.
 
+#include "core/app_info/app_info_entity.h"
+#include "core/network/http_client_provider.h"
+#include "feature/auth/data/sign_in.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "service/operator_service.h"
+#include "support/await.h"
 #include "support/client_process.h"
-#include "support/service_process.h"
+#include "vpn_core/core/app_directories.h"
+#include "vpn_core/core/app_info_entity.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
+using namespace qel;
 using namespace qel::test;
 
 namespace {
@@ -53,30 +64,95 @@ QByteArray statusLine(qint64 pid, const QByteArray& key)
 
 const QByteArray kWebEngineProcess = "QtWebEngineProc";
 
+// A guest session stored the way the client stores it after a sign-in; the
+// guest's user id, "" when the sign-in failed.
+QString storeGuestSession(const QString& supportDir, const QString& base)
+{
+    AppDirectories::setApplicationSupportOverride(supportDir);
+    QString uid;
+    {
+        ProviderContainer c;
+        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
+        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
+        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
+        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
+            PreferencesConfig config;
+            config.filePath = file;
+            return new ValueHolder<PreferencesConfig>(config);
+        });
+        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
+            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("activity-test"),
+                                                                  QStringLiteral("test"), QStringLiteral("Linux"),
+                                                                  QStringLiteral("1.0.0")});
+        });
+        await(awaitSharedPreferences(c));
+        if (const auto user = await(signInAsGuest(c)))
+            uid = user->userId;
+    }
+    AppDirectories::setApplicationSupportOverride(QString());
+    return uid;
+}
+
 }  // namespace
 
 class ClientTest : public QObject {
     Q_OBJECT
 
-    ServiceProcess m_service;
+    service::OperatorService m_service;
 
-private slots:
-    void initTestCase()
+    // What the activity pages reported of the given kind, oldest first.
+    QList<QJsonObject> reports(const QString& kind) const
     {
-        // The development build's third service address.
-        QVERIFY(m_service.start(QStringLiteral(QEL_SERVICE_PATH), {QStringLiteral("--port"), QStringLiteral("18080")}));
+        QList<QJsonObject> out;
+        for (const auto& request : m_service.requests()) {
+            if (request.path != u"/activity/report")
+                continue;
+            const QJsonObject report = QJsonDocument::fromJson(request.body).object();
+            if (report.value(QStringLiteral("kind")).toString() == kind)
+                out << report;
+        }
+        return out;
     }
 
-    // Up to the application's first screen and idle there: no web engine.
-    void idleClientStartsNoWebEngine()
+    // Signed in as a guest and on the home screen.
+    bool startSignedIn(ClientProcess& client, QString* uid)
+    {
+        QDir().mkpath(client.supportDir());
+        *uid = storeGuestSession(client.supportDir(), m_service.baseUrl());
+        if (uid->isEmpty())
+            return false;
+        return client.start(QStringLiteral(QEL_CLIENT_PATH)) && client.waitFor(QStringLiteral("route_home"), 60'000);
+    }
+
+private slots:
+    // The development build's third service address.
+    void initTestCase() { QVERIFY2(m_service.start(18080), "the local service cannot listen on 127.0.0.1:18080"); }
+    void init() { m_service.clearRequests(); }
+
+    // A page that never acknowledges: 5 s after it finished it is loaded
+    // again, 5 s after that the page gives up with its time-out text.
+    void silentPageReloadedOnce()
     {
         ClientProcess client;
-        QVERIFY2(client.start(QStringLiteral(QEL_CLIENT_PATH)), client.output().constData());
-        QVERIFY(childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
-        QVERIFY2(client.waitFor(QStringLiteral("appEntry"), 60'000), client.output().constData());
+        QString uid;
+        QVERIFY2(startSignedIn(client, &uid), client.output().constData());
+        // Idle on home: no web engine yet.
         QVERIFY(childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
         qInfo("idle client: VmRSS %s, VmHWM %s", statusLine(client.pid(), "VmRSS:").constData(),
               statusLine(client.pid(), "VmHWM:").constData());
+        const QString location = QStringLiteral("/activity?bizCode=demo&url=") +
+                                 QString::fromLatin1(QUrl::toPercentEncoding(m_service.baseUrl() +
+                                                                             QStringLiteral("/activity/silent")));
+        const QJsonObject pushed = client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
+                                                {QStringLiteral("call"), QStringLiteral("push")},
+                                                {QStringLiteral("arg"), location}});
+        QVERIFY2(pushed.value(QStringLiteral("ok")).toBool(), QJsonDocument(pushed).toJson().constData());
+        QVERIFY2(client.waitFor(QStringLiteral("activityWebError"), 90'000), client.output().constData());
+        QVERIFY(client.showsText(QStringLiteral("Page initialization timed out, please try again")));
+        QCOMPARE(m_service.requestCount(QStringLiteral("/activity/silent")), 2);
+        QVERIFY(reports(QStringLiteral("ready")).isEmpty());
+        // The page is what started the web engine.
+        QVERIFY(!childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
     }
 };
 

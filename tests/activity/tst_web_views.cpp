@@ -13,9 +13,11 @@
 #include "foundation/preferences/preferences_provider.h"
 #include "core/network/http_client_provider.h"
 #include "core/network/preferences_session_store.h"
+#include "core/router/app_router.h"
 #include "core/session/qel_session_provider.h"
 #include "core/webview_bridge/diagnostic_log.h"
 #include "engine/log_capture.h"
+#include "feature/activity_webview/activity_launcher.h"
 #include "feature/activity_webview/activity_web_view_model.h"
 #include "service/operator_service.h"
 #include "support/await.h"
@@ -212,6 +214,43 @@ private slots:
         QVERIFY(waitForPage(QStringLiteral("R.events.length === 1")));
         QCOMPARE(evaluate(QStringLiteral("JSON.stringify(R.events)")), QStringLiteral("[false]"));
         QCOMPARE(evaluate(QStringLiteral("document.getElementById('login').textContent")), QStringLiteral("no"));
+    }
+
+    // Through the application's router: a launch's own arguments open the
+    // page with the user's data; a bare location (a link, a page's own
+    // navigation) gets the arguments of its query and no user data; back
+    // pops the page.
+    void routedPages()
+    {
+        signIn(true, true);
+        c().overrideWith(appRouterProvider, [](Ref&) { return new AppRouter([] { return true; }); });
+        AppRouter* router = c().read(appRouterProvider);
+        const ActivityArgs launched({.bizCode = "demo", .url = base() + QStringLiteral("/activity/demo"),
+                                     .title = QStringLiteral("Launched")});
+        ActivityLauncher::openWith(ActivityLauncher::routerPush(c()), launched);
+        QVERIFY(m_ui->load(QStringLiteral("qrc:/qt/qml/Qel/Router/RouterView.qml")));
+        auto* model = qobject_cast<ActivityWebViewModel*>(m_ui->findObject(QStringLiteral("activityModel")));
+        QVERIFY(model);
+        QVERIFY(model->args() == launched);
+        QCOMPARE(model->trust(), BridgeTrust::trusted);
+        QVERIFY(waitForPage(QStringLiteral("window.R && R.ready && R.info && R.info.uid === '1001'")));
+
+        router->push(QStringLiteral("/activity?bizCode=other&title=Bare&url=") +
+                     QString::fromLatin1(QUrl::toPercentEncoding(base() + QStringLiteral("/activity/demo"))));
+        QTRY_COMPARE(router->depth(), 3);
+        ActivityWebViewModel* bare = nullptr;
+        QVERIFY(WebViewHarness::waitUntil([&] {
+            for (auto* page : m_ui->root()->findChildren<ActivityWebViewModel*>())
+                if (page != model)
+                    bare = page;
+            return bare != nullptr;
+        }));
+        QCOMPARE(bare->title(), QStringLiteral("Bare"));
+        QCOMPARE(bare->args().bizCode(), QStringLiteral("other"));
+        QCOMPARE(bare->trust(), BridgeTrust::untrusted);
+
+        bare->back();
+        QCOMPARE(router->depth(), 2);
     }
 
     // Signed out, the page asks for a sign-in: the sign-in route opens, and

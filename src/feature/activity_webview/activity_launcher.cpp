@@ -5,7 +5,10 @@
 #include "gen/translations.h"
 #include "core/network/desktop_redirect_resolver.h"
 #include "core/network/http_client_provider.h"
+#include "core/router/app_router.h"
 #include "foundation/logger/logger.h"
+
+#include <QPointer>
 
 #include <QUrl>
 
@@ -21,6 +24,25 @@ void ActivityLauncher::openWith(const Push& push, const ActivityArgs& args)
 {
     if (push)
         push(args.location(), QVariant::fromValue(args));
+}
+
+ActivityLauncher::Push ActivityLauncher::routerPush(ProviderContainer& container)
+{
+    QPointer<AppRouter> router;
+    try {
+        router = container.read(appRouterProvider);
+    } catch (...) {
+        Logger::app().warning(QStringLiteral("ActivityLauncher no router: ") + currentErrorInfo().error);
+    }
+    return [router](const QString& location, const QVariant& extra) {
+        if (router)
+            router->push(location, extra);
+    };
+}
+
+void ActivityLauncherInvite::openInvite(ProviderContainer& container)
+{
+    openInvite(container, ActivityLauncher::routerPush(container));
 }
 
 void ActivityLauncherInvite::openInvite(ProviderContainer& container, const ActivityLauncher::Push& push)

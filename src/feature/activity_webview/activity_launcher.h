@@ -21,6 +21,8 @@ public:
     static void open(const Push& push, const QString& bizCode, const QString& url,
                      const std::optional<QString>& title = std::nullopt, bool needLogin = false);
     static void openWith(const Push& push, const ActivityArgs& args);
+    // The application router's push.
+    static Push routerPush(ProviderContainer& container);
 };
 
 class ActivityLauncherInvite {
@@ -29,6 +31,8 @@ public:
     // address in the chosen language. Does nothing while no service address
     // has been chosen.
     static void openInvite(ProviderContainer& container, const ActivityLauncher::Push& push);
+    // The same on the application's router.
+    static void openInvite(ProviderContainer& container);
 };
 
 // The base address without one trailing "/", then

@@ -7,6 +7,7 @@
 #include "core/network/desktop_redirect_resolver.h"
 #include "core/network/desktop_transport.h"
 #include "core/network/http_client_provider.h"
+#include "core/router/app_router.h"
 #include "core/ui/theme.h"
 #include "core/web_page/web_page_support.h"
 #include "core/webview_bridge/diagnostic_log.h"
@@ -38,6 +39,36 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
     return !a.isEmpty() && !b.isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
+
+// The application's router as the page and its bridge methods move on it.
+class RouterNavigator final : public BridgeNavigator {
+public:
+    explicit RouterNavigator(AppRouter* router) : m_router(router) {}
+    void push(const QString& location) override
+    {
+        if (m_router)
+            m_router->push(location);
+    }
+    void replace(const QString& location) override
+    {
+        if (m_router)
+            m_router->replace(location);
+    }
+    bool canPop() const override { return m_router && m_router->canPop(); }
+    void pop() override
+    {
+        if (m_router)
+            m_router->pop();
+    }
+    void go(const QString& location) override
+    {
+        if (m_router)
+            m_router->go(location);
+    }
+
+private:
+    QPointer<AppRouter> m_router;
+};
 
 }  // namespace
 
@@ -494,7 +525,20 @@ bool ActivityWebViewModel::isDarkTheme() const
     }
 }
 
-BridgeNavigator* ActivityWebViewModel::navigator() const { return m_navigator; }
+BridgeNavigator* ActivityWebViewModel::navigator() const
+{
+    if (m_navigator)
+        return m_navigator;
+    if (!m_routerNavigator && container()) {
+        try {
+            m_routerNavigator = std::make_unique<RouterNavigator>(container()->read(appRouterProvider));
+        } catch (...) {
+            appLog().warning(kTag + QStringLiteral("no router: ") + currentErrorInfo().error);
+            return nullptr;
+        }
+    }
+    return m_routerNavigator.get();
+}
 
 bool ActivityWebViewModel::servesDocument(const QUrl& documentUrl) const
 {

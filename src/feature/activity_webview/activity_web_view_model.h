@@ -170,7 +170,7 @@ private:
     BridgeTrust m_trust = BridgeTrust::untrusted;
     ActivityPageTimings m_timings;
     BridgeNavigator* m_navigator = nullptr;
-    std::unique_ptr<BridgeNavigator> m_routerNavigator;
+    mutable std::unique_ptr<BridgeNavigator> m_routerNavigator;
 
     std::unique_ptr<ActivityBridgeHost> m_host;
     std::unique_ptr<WebPageView> m_view;

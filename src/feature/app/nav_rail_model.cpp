@@ -2,6 +2,7 @@
 
 #include "core/notices/notice_providers.h"
 #include "core/router/app_router.h"
+#include "feature/activity_webview/activity_launcher.h"
 #include "foundation/logger/logger.h"
 
 namespace qel {
@@ -85,10 +86,8 @@ void NavRailModel::activate(const QString& key)
             continue;
         if (!i.path.isEmpty())
             router->go(i.path);
-        else
-            // The invite activity page arrives with the web activities; the
-            // route already leads to its place.
-            router->push(RoutePaths::activity + QStringLiteral("?bizCode=invite&needLogin=1"));
+        else if (container())
+            ActivityLauncherInvite::openInvite(*container());
         return;
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.ActivityWebview
 
 // The activity route's page: the header with the title, back and refresh,
@@ -9,9 +10,10 @@ import Qel.ActivityWebview
 Rectangle {
     id: root
 
-    // The route's extra object and query.
-    property var args
-    property var query: ({})
+    // The route's extra object (the launch's arguments) and its query (the
+    // arguments of a bare location).
+    property var args: Route.extra
+    property var query: Route.query
 
     color: Theme.background
 
