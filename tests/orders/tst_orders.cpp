@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(settleVoid(session->chooseChannel(QStringLiteral("1"))).code, 0);
         w.answerRaw(QStringLiteral("/api/pay_client"), orderAnswer(QStringLiteral("o5")));
         QVERIFY(settle(session->createOrder()).first);
-        w.service.world().data()["orders"].push_back(Json{{"oid", "o5"}, {"uid", "1001"}, {"status", 0}});
+        w.service.world().data()["orders"].push_back(Json{{"order_id", "o5"}, {"uid", "1001"}, {"status", 0}});
         const int accountReads = w.requestsTo(QStringLiteral("/api/get_userinfo")).size();
 
         int started = 0;

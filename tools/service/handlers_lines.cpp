@@ -28,8 +28,21 @@ void ServiceWorld::installLineHandlers()
         }
         return ok(regionsOfLines(out));
     };
-    m_handlers[QStringLiteral("/api/node_list")] = [this](const ServiceRequest&, const Json& body, const QString&) {
+    m_handlers[QStringLiteral("/api/node_list")] = [this](const ServiceRequest&, const Json& body, const QString& uid) {
         const QString line = text(body, "line_id");
+        // With "members_only_lines" on, a membership line is refused to an
+        // account without that membership (or a higher one): 40042 for a
+        // VIP line, 40043 for SVIP. Off by default, so a guest reaches every line.
+        const bool membersOnly = m_world.value("members_only_lines", Json(false)) == true;
+        for (const auto& l : membersOnly ? m_world["lines"] : Json::array()) {
+            if (text(l, "line_id") != line)
+                continue;
+            const qint64 group = l.value("group", Json(0)).is_number() ? l["group"].get<qint64>() : 0;
+            if (group >= 200 && !holdsGroup(uid, 200))
+                return fail(40043, QStringLiteral("This line is for SVIP members"));
+            if (group > 50 && group < 200 && !holdsGroup(uid, 100))
+                return fail(40042, QStringLiteral("This line is for VIP members"));
+        }
         Json out = Json::array();
         for (const auto& n : m_world["nodes"]) {
             if (text(n, "line_id") == line)

@@ -159,7 +159,15 @@ std::optional<WorldReply> ServiceWorld::handle(const ServiceRequest& request, co
 
 std::optional<OutsideReply> ServiceWorld::handleOutside(const ServiceRequest& request)
 {
-    const auto it = m_outside.find(request.path);
+    auto it = m_outside.find(request.path);
+    if (it == m_outside.end()) {
+        for (auto p = m_outside.begin(); p != m_outside.end(); ++p) {
+            if (p->first.size() > 1 && p->first.endsWith(u'/') && request.path.startsWith(p->first)) {
+                it = p;
+                break;
+            }
+        }
+    }
     if (it == m_outside.end())
         return std::nullopt;
     return it->second(request);

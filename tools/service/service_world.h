@@ -73,8 +73,9 @@ public:
     // The answer of an "/api/" path for a signed-in user (empty uid for the
     // public paths); none for a path the service does not know.
     std::optional<WorldReply> handle(const ServiceRequest& request, const QString& uid);
-    // The answer of a public service's path (outside "/api/"); none for a
-    // path no such service has.
+    // The answer of a public service's path (outside "/api/"), or of the
+    // service's own pages (the payment page); none for a path nobody has.
+    // A path key ending in '/' covers every path below it.
     std::optional<OutsideReply> handleOutside(const ServiceRequest& request);
     // The answer of an operator web page (the activity pages and their
     // redirect), asked without signed headers; none for other paths.
@@ -108,6 +109,10 @@ private:
     void noteDevice(const QString& uid, const ServiceRequest& request);
     // Ends every session of uid, or only those used from the device `key`.
     void revokeSessions(const QString& uid, const std::optional<QString>& key = std::nullopt);
+    // Whether the account holds a running membership of this group or a higher one.
+    bool holdsGroup(const QString& uid, qint64 group) const;
+    // Marks an order paid (once) and adds its plan's days to the membership.
+    void payOrder(Json& order);
 
     struct IssuedCode {
         QString code;
