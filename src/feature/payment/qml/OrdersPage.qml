@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.Payment
 
 // The user's orders as the service lists them: a spinner, the failure with
@@ -9,11 +10,8 @@ QelPageScaffold {
     id: page
     objectName: "ordersPage"
 
-    signal closeRequested()
-    signal plansRequested()
-
     title: Texts.t.text("order.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     OrdersViewModel {
         id: vm
@@ -123,7 +121,7 @@ QelPageScaffold {
             anchors.horizontalCenter: parent.horizontalCenter
             label: Texts.t.text("order.viewPlans")
             icon: "workspace_premium"
-            onClicked: page.plansRequested()
+            onClicked: Navigation.push(Navigation.vipLocation())
         }
     }
 

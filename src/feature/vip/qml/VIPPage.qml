@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.Vip
 
 // The membership page: the account's status card, the plan groups with
@@ -11,19 +12,16 @@ QelPageScaffold {
     objectName: "vipPage"
 
     // The plan group to show first (the route's "group"); -1 for none.
-    property int group: -1
-
-    signal closeRequested()
-    signal ordersRequested()
+    property int group: Route.args.group !== undefined ? Route.args.group : -1
 
     title: Texts.t.text("vip.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     header.trailing: QelIconButton {
         objectName: "ordersButton"
         icon: "receipt_long"
         tooltip: Texts.t.text("order.myOrders")
-        onClicked: page.ordersRequested()
+        onClicked: Navigation.push("/orders")
     }
 
     VipPageViewModel {
