@@ -27,14 +27,14 @@ void loaded(Scene& s)
 }
 
 const bool loading = qel::gallery::add({
-    .name = "orders-loading",
+    .name = "membership-orders-loading",
     .source = kPage,
     .fixture = [](Scene& s) { holdNext(signedIn(s), QStringLiteral("/api/order_list")); },
     .ready = [](Scene& s) { endHeldWithScene(s); },
 });
 
 const bool failed = qel::gallery::add({
-    .name = "orders-error",
+    .name = "membership-orders-error",
     .source = kPage,
     .fixture = [](Scene& s) {
         qel::service::ServiceSwitch sw;
@@ -45,14 +45,14 @@ const bool failed = qel::gallery::add({
 });
 
 const bool empty = qel::gallery::add({
-    .name = "orders-empty",
+    .name = "membership-orders-empty",
     .source = kPage,
     .fixture = [](Scene& s) { signedIn(s); },
     .ready = loaded,
 });
 
 const bool list = qel::gallery::add({
-    .name = "orders-list",
+    .name = "membership-orders-list",
     .source = kPage,
     .fixture = [](Scene& s) {
         World* world = signedIn(s);

@@ -98,14 +98,14 @@ void purchased(Scene& s)
 }
 
 const bool guestPage = qel::gallery::add({
-    .name = "vip-guest",
+    .name = "membership-guest",
     .source = kScene,
     .fixture = guest,
     .ready = settled,
 });
 
 const bool memberPage = qel::gallery::add({
-    .name = "vip-member",
+    .name = "membership-member",
     .source = kScene,
     .fixture = member,
     .ready = [](Scene& s) {
@@ -115,7 +115,7 @@ const bool memberPage = qel::gallery::add({
 });
 
 const bool channelChoice = qel::gallery::add({
-    .name = "vip-channel-choice",
+    .name = "membership-channel-choice",
     .source = kScene,
     .fixture = guest,
     .ready = [](Scene& s) {
@@ -129,7 +129,7 @@ const bool channelChoice = qel::gallery::add({
 
 // Back from the payment page: the waiting order is being checked.
 const bool pending = qel::gallery::add({
-    .name = "vip-pending",
+    .name = "membership-pending",
     .source = kScene,
     .fixture = [](Scene& s) {
         guest(s);
@@ -143,7 +143,7 @@ const bool pending = qel::gallery::add({
 
 // Paid on the payment page, then checked on return: the member card.
 const bool success = qel::gallery::add({
-    .name = "vip-success",
+    .name = "membership-success",
     .source = kScene,
     .fixture = [](Scene& s) {
         guest(s);

@@ -48,16 +48,21 @@ Rectangle {
                 font: Kit.textStyle(Theme.caption, 11, 500)
                 color: Theme.textMuted
             }
-            Row {
+            // Side by side when both fit, else one under the other.
+            Grid {
                 id: links
-                spacing: 10
+                columns: membershipLink.implicitWidth + autoRenewalLink.implicitWidth + columnSpacing <= column.width ? 2 : 1
+                columnSpacing: 10
+                horizontalItemAlignment: Grid.AlignHCenter
                 QelAuthLink {
+                    id: membershipLink
                     objectName: "membershipAgreementLink"
                     text: Texts.t.text("services.agreements.membership")
                     fontSize: 11
                     onClicked: root.agreementRequested("membership-service-agreement", text)
                 }
                 QelAuthLink {
+                    id: autoRenewalLink
                     objectName: "autoRenewalAgreementLink"
                     text: Texts.t.text("services.agreements.autoRenewal")
                     fontSize: 11
