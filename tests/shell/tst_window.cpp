@@ -3,50 +3,14 @@
 // with a stored session sees the splash and then home. The window is read
 // through the development build's test driver (ClientProcess).
 
-#include "core/app_info/app_info_entity.h"
-#include "core/network/http_client_provider.h"
-#include "feature/auth/data/sign_in.h"
-#include "foundation/preferences/preferences_provider.h"
 #include "service/operator_service.h"
-#include "support/await.h"
 #include "support/client_process.h"
-#include "vpn_core/core/app_directories.h"
-#include "vpn_core/core/app_info_entity.h"
+#include "support/guest_session.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qel;
-
-namespace {
-// A session stored the way the client stores it after a sign-in.
-bool storeGuestSession(const QString& supportDir, const QString& base)
-{
-    AppDirectories::setApplicationSupportOverride(supportDir);
-    bool stored = false;
-    {
-        ProviderContainer c;
-        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
-        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
-            PreferencesConfig config;
-            config.filePath = file;
-            return new ValueHolder<PreferencesConfig>(config);
-        });
-        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("window-test"),
-                                                                  QStringLiteral("test"), QStringLiteral("Linux"),
-                                                                  QStringLiteral("1.0.0")});
-        });
-        test::await(awaitSharedPreferences(c));
-        stored = test::await(signInAsGuest(c)).has_value();
-    }
-    AppDirectories::setApplicationSupportOverride(QString());
-    return stored;
-}
-
-}  // namespace
 
 class TstWindow : public QObject {
     Q_OBJECT
@@ -81,7 +45,7 @@ private slots:
     {
         test::ClientProcess client;
         QDir().mkpath(client.supportDir());
-        QVERIFY(storeGuestSession(client.supportDir(), m_service.baseUrl()));
+        QVERIFY(test::storeGuestSession(client.supportDir(), m_service.baseUrl()));
         expectSplashThen(client, QStringLiteral("route_home"), QStringLiteral("/"));
     }
 };

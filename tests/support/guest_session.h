@@ -1,0 +1,44 @@
+#pragma once
+// Tests and benchmarks: a guest session stored in a client's files the way
+// the client stores it after a sign-in, so that the client program started
+// over those files goes straight to home.
+
+#include "core/app_info/app_info_entity.h"
+#include "core/network/http_client_provider.h"
+#include "feature/auth/data/sign_in.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "support/await.h"
+#include "vpn_core/core/app_directories.h"
+#include "vpn_core/core/app_info_entity.h"
+
+#include <QDir>
+
+namespace qel::test {
+
+inline bool storeGuestSession(const QString& supportDir, const QString& base)
+{
+    AppDirectories::setApplicationSupportOverride(supportDir);
+    bool stored = false;
+    {
+        ProviderContainer c;
+        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
+        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
+        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
+        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
+            PreferencesConfig config;
+            config.filePath = file;
+            return new ValueHolder<PreferencesConfig>(config);
+        });
+        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
+            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("window-test"),
+                                                                  QStringLiteral("test"), QStringLiteral("Linux"),
+                                                                  QStringLiteral("1.0.0")});
+        });
+        await(awaitSharedPreferences(c));
+        stored = await(signInAsGuest(c)).has_value();
+    }
+    AppDirectories::setApplicationSupportOverride(QString());
+    return stored;
+}
+
+}  // namespace qel::test
