@@ -2,7 +2,9 @@
 
 #include "core/account/current_user_info.h"
 #include "core/account/login_state.h"
+#include "core/links/app_links.h"
 #include "core/localization/locale_preferences.h"
+#include "core/ui/toast_sinks.h"
 #include "core/ui/toast.h"
 #include "feature/auth/auth_form_view_model.h"
 #include "feature/app/app_notifier.h"
@@ -35,7 +37,32 @@ QCoro::Task<void> signOut(QPointer<ProviderContainer> c, QPointer<DeleteAccountV
         done();
 }
 
+// The page's links: the agreement's address goes to the system's browser
+// (the page has no in-app web page of its own).
+class DeletePageLinks final : public ViewLinkContext {
+public:
+    using ViewLinkContext::ViewLinkContext;
+    QCoro::Task<void> pushWebPage(WebPageRequest page) override
+    {
+        QPointer<ProviderContainer> ref = container();
+        if (ref && page.url)
+            co_await app_links::openExternalUrl(ref, *page.url);
+    }
+};
+
 }  // namespace
+
+void DeleteAccountViewModel::openAgreement(QQuickItem* view)
+{
+    ProviderContainer* c = container();
+    if (!c || !view)
+        return;
+    if (!m_links)
+        m_links = new DeletePageLinks(*c, view, this);
+    const AgreementLink link(QStringLiteral("account-cancellation-agreement"),
+                             c->read(translationsProvider)->translations().services().agreements().accountCancellation());
+    link.tap(m_links, QPointer<ProviderContainer>(c));
+}
 
 bool DeleteAccountViewModel::confirms(const QString& typed) { return typed.trimmed() == QLatin1String(kWord); }
 

@@ -6,9 +6,13 @@
 
 #include "core/ui/view_model.h"
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QString>
 
 namespace qel {
+
+class LinkContext;
 
 class DeleteAccountViewModel : public ViewModel {
     Q_OBJECT
@@ -31,6 +35,9 @@ public:
     void setConfirmation(const QString& text);
 
     Q_INVOKABLE void submit();
+    // Opens the account cancellation agreement over `view` (the page), or
+    // says the link is not available.
+    Q_INVOKABLE void openAgreement(QQuickItem* view);
 
 signals:
     void confirmationChanged();
@@ -49,6 +56,7 @@ private:
     QString m_confirmation;
     QString m_error;
     bool m_busy = false;
+    QPointer<LinkContext> m_links;
 };
 
 }  // namespace qel
