@@ -8,12 +8,19 @@ namespace qel {
 
 namespace {
 
+// Outside the coroutine: g++ 12 warns of an uninitialised failure when the
+// state is built in the coroutine's frame.
+[[gnu::noinline]] VipPackagesState stateOf(const Result<VipPackagesResponse, ResponseFailure>& result)
+{
+    if (!result)
+        return VipPackagesState::error(result.error());
+    return VipPackagesState::success(*result);
+}
+
 QCoro::Task<VipPackagesState> loadCatalogue(std::shared_ptr<const VipRepository> repository)
 {
     const auto result = co_await repository->getAllVipPackages();
-    if (!result)
-        co_return VipPackagesState::error(result.error());
-    co_return VipPackagesState::success(*result);
+    co_return stateOf(result);
 }
 
 }  // namespace
