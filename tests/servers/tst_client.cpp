@@ -1,0 +1,188 @@
+// The server list in the real client program, signed in to the local
+// service: the route opened over home, a line searched for and picked there
+// is stored as the choice and the page gives way to home, without any
+// connect. The window is driven through the development build's test driver.
+
+#include "core/app_info/app_info_entity.h"
+#include "core/network/http_client_provider.h"
+#include "feature/auth/data/sign_in.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "service/operator_service.h"
+#include "support/await.h"
+#include "support/client_process.h"
+#include "vpn_core/core/app_directories.h"
+#include "vpn_core/core/app_info_entity.h"
+
+#include <QTcpSocket>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <csignal>
+#include <unistd.h>
+
+using namespace qel;
+
+namespace {
+
+constexpr quint16 kMixedPort = 13334;
+constexpr quint16 kHelperPort = 18020;
+
+bool portListening(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(500);
+}
+
+// A session stored the way the client stores it after a guest sign-in.
+bool storeGuestSession(const QString& supportDir, const QString& base)
+{
+    AppDirectories::setApplicationSupportOverride(supportDir);
+    bool stored = false;
+    {
+        ProviderContainer c;
+        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
+        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
+        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
+        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
+            PreferencesConfig config;
+            config.filePath = file;
+            return new ValueHolder<PreferencesConfig>(config);
+        });
+        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
+            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("servers-test"),
+                                                                  QStringLiteral("test"), QStringLiteral("Linux"),
+                                                                  QStringLiteral("1.0.0")});
+        });
+        test::await(awaitSharedPreferences(c));
+        stored = test::await(signInAsGuest(c)).has_value();
+    }
+    AppDirectories::setApplicationSupportOverride(QString());
+    return stored;
+}
+
+// The line the client stored as its choice.
+QJsonObject storedLine(const QString& supportDir)
+{
+    QFile f(supportDir + QStringLiteral("/preferences.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject all = QJsonDocument::fromJson(f.readAll()).object();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (!it.key().endsWith(QStringLiteral("selected_country")))
+            continue;
+        return it.value().isString() ? QJsonDocument::fromJson(it.value().toString().toUtf8()).object()
+                                     : it.value().toObject();
+    }
+    return {};
+}
+
+// The pages stand still: a page sliding in or out takes no clicks.
+bool pagesSettled(test::ClientProcess& client)
+{
+    return client.waitUntil([&] { return !client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool(); },
+                            10'000);
+}
+
+// The tunnel helper the client started in its working folder, stopped by
+// the pid it wrote there.
+void stopHelperOf(const QString& workingFolder)
+{
+    QFile pidFile(workingFolder + QStringLiteral("/qel-cli.pid"));
+    if (pidFile.open(QIODevice::ReadOnly)) {
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!portListening(kHelperPort), 10000);
+}
+
+}  // namespace
+
+class TstServersClient : public QObject {
+    Q_OBJECT
+
+    service::OperatorService m_service;
+    test::ClientProcess m_client;
+
+    // The line ids the service was asked for nodes of, in order.
+    QStringList nodeListLines() const
+    {
+        QStringList ids;
+        for (const auto& r : m_service.requests())
+            if (r.path == u"/api/node_list")
+                ids << QString::fromStdString(api::Json::parse(r.body.toStdString()).value("line_id", std::string()));
+        return ids;
+    }
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the tunnel helper is started with root rights");
+        if (portListening(kMixedPort) || portListening(kHelperPort))
+            QSKIP("something already listens on 127.0.0.1:13334 or 127.0.0.1:18020");
+        QVERIFY2(m_service.start(18080), "the local service cannot listen on 127.0.0.1:18080");
+    }
+
+    void cleanupTestCase()
+    {
+        // The client stops its connection on the way out; the helper it
+        // started keeps running as a service.
+        m_client.stop();
+        stopHelperOf(m_client.supportDir());
+    }
+
+    void pickedLineIsStored()
+    {
+        test::ClientProcess& client = m_client;
+        QDir().mkpath(client.supportDir());
+        QVERIFY(storeGuestSession(client.supportDir(), m_service.baseUrl()));
+        QVERIFY2(client.start(QStringLiteral(QEL_CLIENT)), client.output().constData());
+        QVERIFY2(client.waitFor(QStringLiteral("route_home"), 60'000), client.output().constData());
+        // The list opened as home's route row opens it.
+        QVERIFY(client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
+                             {QStringLiteral("call"), QStringLiteral("push")},
+                             {QStringLiteral("arg"), QStringLiteral("/servers")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY2(client.waitFor(QStringLiteral("lineRow_0")), client.output().constData());
+        QVERIFY(client.visible(QStringLiteral("route_servers")));
+        QVERIFY(pagesSettled(client));
+
+        // The VIP group (segments in a narrow window, cards beside the lines
+        // in a wide one), then a search with blanks and capitals.
+        const QString group = client.visible(QStringLiteral("segment_1")) ? QStringLiteral("segment_1")
+                                                                          : QStringLiteral("groupCard_1");
+        QVERIFY(client.click(group));
+        QVERIFY(client.type(QStringLiteral("searchField"), QStringLiteral(" GERM")));
+        QVERIFY(client.waitUntil(
+            [&] {
+                return client.get(QStringLiteral("lineRow_0"), QStringLiteral("name")).toString() == u"Germany" &&
+                       !client.visible(QStringLiteral("lineRow_1"));
+            },
+            10'000));
+
+        // The choice takes the page off: home names the line.
+        QVERIFY(client.click(QStringLiteral("lineRow_0")));
+        QVERIFY(client.waitFor(QStringLiteral("route_home")));
+        QVERIFY(!client.visible(QStringLiteral("route_servers")));
+        QCOMPARE(client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
+                              {QStringLiteral("prop"), QStringLiteral("path")}})
+                     .value(QStringLiteral("value"))
+                     .toString(),
+                 QStringLiteral("/"));
+        // The line is stored for the next connect, and choosing while
+        // disconnected never connects.
+        QVERIFY(client.waitUntil(
+            [&] {
+                const QJsonObject line = storedLine(client.supportDir());
+                return line.value(QStringLiteral("line_id")).toString() == u"22" &&
+                       line.value(QStringLiteral("iso_code")).toString() == u"DE";
+            },
+            10'000));
+        QVERIFY(nodeListLines().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstServersClient)
+#include "tst_client.moc"
