@@ -1,10 +1,14 @@
 // The real client program against the local service, driven through its
 // window: signed in and idle on the home screen it has started no web engine
-// process; an activity that never acknowledges, opened through its route,
-// is reloaded once and then given up.
+// process; the invite activity opened through its route goes through the
+// service's redirect and talks to the client through the bridge; an
+// activity that never acknowledges is reloaded once and then given up.
 
+#include "core/api/build_settings.h"
 #include "core/app_info/app_info_entity.h"
 #include "core/network/http_client_provider.h"
+#include "feature/activity_webview/activity_args.h"
+#include "feature/activity_webview/activity_launcher.h"
 #include "feature/auth/data/sign_in.h"
 #include "foundation/preferences/preferences_provider.h"
 #include "service/operator_service.h"
@@ -124,10 +128,51 @@ class ClientTest : public QObject {
         return client.start(QStringLiteral(QEL_CLIENT_PATH)) && client.waitFor(QStringLiteral("route_home"), 60'000);
     }
 
+    // Pushes a location on the client's router, as a link would.
+    static bool push(ClientProcess& client, const QString& location)
+    {
+        const QJsonObject pushed = client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
+                                                {QStringLiteral("call"), QStringLiteral("push")},
+                                                {QStringLiteral("arg"), location}});
+        if (!pushed.value(QStringLiteral("ok")).toBool())
+            qWarning("push refused: %s", QJsonDocument(pushed).toJson().constData());
+        return pushed.value(QStringLiteral("ok")).toBool();
+    }
+
 private slots:
     // The development build's third service address.
     void initTestCase() { QVERIFY2(m_service.start(18080), "the local service cannot listen on 127.0.0.1:18080"); }
     void init() { m_service.clearRequests(); }
+
+    // The invite activity at a bare location (what a link or a page's own
+    // navigation can open): resolved through the service's redirect, the
+    // page acknowledges and asks for the user, and, not launched by the
+    // client itself, is refused the user's data.
+    void inviteThroughItsRoute()
+    {
+        ClientProcess client;
+        QString uid;
+        QVERIFY2(startSignedIn(client, &uid), client.output().constData());
+        const ActivityArgs invite({.bizCode = QStringLiteral("invite"),
+                                   .url = buildInviteRedirectUrl(build::appKey(), m_service.baseUrl(),
+                                                                 QStringLiteral("en")),
+                                   .needLogin = true});
+        QVERIFY(push(client, invite.location()));
+        QVERIFY2(client.waitFor(QStringLiteral("route_ActivityWebView")), client.output().constData());
+        QVERIFY2(client.waitUntil([&] { return !reports(QStringLiteral("ready")).isEmpty(); }, 60'000),
+                 client.output().constData());
+        QVERIFY(client.waitUntil([&] { return !reports(QStringLiteral("infoError")).isEmpty(); }, 30'000));
+        const QJsonObject refused = reports(QStringLiteral("infoError")).last();
+        QCOMPARE(refused.value(QStringLiteral("value")).toObject().value(QStringLiteral("code")).toInt(), 401);
+        QCOMPARE(refused.value(QStringLiteral("page")).toString(), QStringLiteral("/activity/invite"));
+        QCOMPARE(m_service.requestCount(QStringLiteral("/api/redirect/activity/invite")), 1);
+        QVERIFY(reports(QStringLiteral("info")).isEmpty());
+        QVERIFY(client.visible(QStringLiteral("activityWebView")));
+        QVERIFY(!client.visible(QStringLiteral("activityLoading")));
+
+        QVERIFY(client.click(QStringLiteral("headerBack")));
+        QVERIFY(client.waitFor(QStringLiteral("route_home")));
+    }
 
     // A page that never acknowledges: 5 s after it finished it is loaded
     // again, 5 s after that the page gives up with its time-out text.
@@ -143,10 +188,7 @@ private slots:
         const QString location = QStringLiteral("/activity?bizCode=demo&url=") +
                                  QString::fromLatin1(QUrl::toPercentEncoding(m_service.baseUrl() +
                                                                              QStringLiteral("/activity/silent")));
-        const QJsonObject pushed = client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
-                                                {QStringLiteral("call"), QStringLiteral("push")},
-                                                {QStringLiteral("arg"), location}});
-        QVERIFY2(pushed.value(QStringLiteral("ok")).toBool(), QJsonDocument(pushed).toJson().constData());
+        QVERIFY(push(client, location));
         QVERIFY2(client.waitFor(QStringLiteral("activityWebError"), 90'000), client.output().constData());
         QVERIFY(client.showsText(QStringLiteral("Page initialization timed out, please try again")));
         QCOMPARE(m_service.requestCount(QStringLiteral("/activity/silent")), 2);
