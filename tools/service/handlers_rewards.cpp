@@ -2,6 +2,8 @@
 
 #include "service/handler_support.h"
 
+#include <QDebug>
+
 namespace qel::service {
 
 using namespace handlers;
@@ -54,14 +56,47 @@ void ServiceWorld::installRewardHandlers()
         }
         return ok(Json{{"list", out}, {"total", out.size()}});
     };
+    // Feedback: {"type": kind code, "content": text, "img_url": ""}, kept as
+    // sent (the content must hold 5 to 500 characters once trimmed); each
+    // report is logged with its kind.
     m_handlers[QStringLiteral("/api/feedback_commit")] = [this](const ServiceRequest&, const Json& body, const QString& uid) {
-        Json entry = body;
-        entry["uid"] = uid.toStdString();
+        const auto type = body.find("type");
+        if (type == body.end() || !type->is_number_integer() || type->get<qint64>() < 1)
+            return fail(400, QStringLiteral("type must be a positive whole number"));
+        const auto content = body.find("content");
+        if (content == body.end() || !content->is_string())
+            return fail(400, QStringLiteral("content must be a text"));
+        const QString textContent = QString::fromStdString(content->get<std::string>()).trimmed();
+        if (textContent.size() < 5 || textContent.size() > 500)
+            return fail(400, QStringLiteral("content must hold 5 to 500 characters"));
+        const qint64 id = m_nextId++;
+        Json entry{{"id", id},
+                   {"uid", uid.toStdString()},
+                   {"type", type->get<qint64>()},
+                   {"content", content->get<std::string>()},
+                   {"img_url", body.value("img_url", Json(""))},
+                   {"reply", ""},
+                   {"created_at", m_nowMs() / 1000}};
         m_world["feedback"].push_back(entry);
-        return ok(Json::object());
+        qInfo().noquote() << QStringLiteral("feedback %1 from user %2: type %3, %4 characters")
+                                 .arg(id)
+                                 .arg(uid)
+                                 .arg(type->get<qint64>())
+                                 .arg(textContent.size());
+        return ok(Json{{"id", id}});
     };
-    m_handlers[QStringLiteral("/api/feedback_list")] = [this](const ServiceRequest&, const Json&, const QString&) {
-        return ok(m_world.value("feedback", Json::array()));
+    // The user's own reports, newest first, without the service's bookkeeping.
+    m_handlers[QStringLiteral("/api/feedback_list")] = [this](const ServiceRequest&, const Json&, const QString& uid) {
+        Json out = Json::array();
+        const Json all = m_world.value("feedback", Json::array());
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (text(*it, "uid") != uid)
+                continue;
+            Json item = *it;
+            item.erase("uid");
+            out.push_back(item);
+        }
+        return ok(Json{{"list", out}});
     };
 }
 
