@@ -1,0 +1,24 @@
+#include "core/ui/page_link_context.h"
+
+#include "core/links/app_links.h"
+
+namespace qel {
+
+const Provider<ValueHolder<WebPageOpener>> webPageOpenerProvider(
+    QStringLiteral("webPageOpenerProvider"), [](Ref&) { return new ValueHolder<WebPageOpener>(); });
+
+QCoro::Task<void> PageLinkContext::pushWebPage(WebPageRequest page)
+{
+    QPointer<ProviderContainer> ref = container();
+    if (!ref)
+        co_return;
+    const WebPageOpener opener = ref->read(webPageOpenerProvider)->value();
+    if (opener) {
+        co_await opener(std::move(page));
+        co_return;
+    }
+    if (page.url)
+        co_await app_links::openExternalUrl(ref, *page.url);
+}
+
+}  // namespace qel
