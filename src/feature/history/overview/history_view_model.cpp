@@ -1,0 +1,142 @@
+#include "feature/history/overview/history_view_model.h"
+
+#include "core/localization/translation_provider.h"
+#include "core/node/model/node_payload_cache.h"
+#include "feature/history/connection_history_store.h"
+#include "feature/history/overview/history_format.h"
+#include "foundation/utils/clock.h"
+#include "gen/translations.h"
+
+namespace qel {
+
+namespace {
+
+QVariantMap recordMap(const Translations& t, const ConnectionRecord& r, const QString& name, int index)
+{
+    using namespace history_format;
+    return QVariantMap{
+        {QStringLiteral("key"), QStringLiteral("%1-%2").arg(r.start.toMSecsSinceEpoch()).arg(index)},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("iso"), r.isoCode.trimmed().toUpper()},
+        {QStringLiteral("tier"), tierOf(r).value_or(0)},
+        {QStringLiteral("line"), lineTag(r, name).value_or(QString())},
+        {QStringLiteral("auto"), r.isAuto},
+        {QStringLiteral("mode"), modeTag(r).value_or(QString())},
+        {QStringLiteral("duration"), duration(t, r.durationMs())},
+        {QStringLiteral("up"), formatBytes(r.up)},
+        {QStringLiteral("down"), formatBytes(r.down)},
+        {QStringLiteral("timeRange"), timeRange(r.start, r.end)},
+        {QStringLiteral("startedAt"), dateTimeWithSeconds(r.start)},
+        {QStringLiteral("endedAt"), dateTimeWithSeconds(r.end)},
+        {QStringLiteral("avgSpeed"), averageSpeed(r)},
+        {QStringLiteral("nodeId"), r.nodeId > 0 ? QString::number(r.nodeId) : QString()},
+    };
+}
+
+}  // namespace
+
+QelGradient HistoryViewModel::statGradient(int index)
+{
+    switch (index) {
+    case 0:
+        return QelGradient::diagonal({{0, argb(0xFF23D6C8)}, {1, argb(0xFF18C37E)}});
+    case 1:
+        return QelGradients::accent();
+    case 2:
+        return QelGradient::diagonal({{0, argb(0xFF4338CA)}, {0.5, argb(0xFF6B21A8)}, {1, argb(0xFF9D174D)}});
+    default:
+        return QelGradient::diagonal({{0, argb(0xFFFBBF24)}, {1, argb(0xFFF97316)}});
+    }
+}
+
+QVariantList HistoryViewModel::statGradients()
+{
+    QVariantList list;
+    for (int i = 0; i < 4; ++i)
+        list << QVariant::fromValue(statGradient(i));
+    return list;
+}
+
+UsagePeriod HistoryViewModel::periodAt(int index)
+{
+    switch (index) {
+    case 1:
+        return UsagePeriod::week;
+    case 2:
+        return UsagePeriod::month;
+    default:
+        return UsagePeriod::today;
+    }
+}
+
+void HistoryViewModel::selectPeriod(int period)
+{
+    if (period < 0 || period >= kPeriodCount || period == m_period)
+        return;
+    m_period = period;
+    emit periodChanged();
+    rebuild();
+}
+
+void HistoryViewModel::bind(ProviderContainer&)
+{
+    // Texts follow the language the window shows, so the page changes
+    // language together with everything around it.
+    m_texts = new TranslationProvider(this);
+    connect(m_texts, &TranslationProvider::translationsChanged, this, &HistoryViewModel::rebuild);
+    watch(connectionHistoryProvider, [this](ConnectionHistoryStore*) { rebuild(); });
+    watch(nodePayloadCacheProvider, [this](NodePayloadCache*) { rebuild(); });
+}
+
+void HistoryViewModel::rebuild()
+{
+    if (!m_texts || !container())
+        return;
+    const Translations& t = m_texts->translations();
+    const AppLocale locale = m_texts->locale();
+    const bool chinese = languageCode(locale) == u"zh";
+    const QList<ConnectionRecord>& all = read(connectionHistoryProvider)->state();
+    const NodePayloadCache* cache = read(nodePayloadCacheProvider);
+    const QDateTime now = Clock::instance().now();
+    const QDate today = now.toLocalTime().date();
+
+    QVariantList views;
+    for (int p = 0; p < kPeriodCount; ++p) {
+        const QList<ConnectionRecord> records = recordsIn(all, periodAt(p), now);
+        UsageSummary sum;
+        for (const auto& r : records) {
+            sum.upload += r.up;
+            sum.download += r.down;
+            sum.durationMs += std::max<qint64>(0, r.durationMs());
+            ++sum.count;
+        }
+        QVariantList days;
+        int index = 0;
+        for (const auto& [day, dayRecords] : groupByDay(records)) {
+            qint64 dayMs = 0;
+            QVariantList tiles;
+            for (const auto& r : dayRecords) {
+                dayMs += std::max<qint64>(0, r.durationMs());
+                tiles << recordMap(t, r, history_format::recordName(r, chinese, cache), index++);
+            }
+            days << QVariantMap{
+                {QStringLiteral("key"), day.date().toString(Qt::ISODate)},
+                {QStringLiteral("label"), history_format::dayLabel(t, locale, day.date(), today)},
+                {QStringLiteral("total"), t.history().dayTotal(dayRecords.size(), history_format::duration(t, dayMs))},
+                {QStringLiteral("records"), tiles},
+            };
+        }
+        views << QVariantMap{
+            {QStringLiteral("summary"),
+             QVariantMap{{QStringLiteral("uploaded"), formatBytes(sum.upload)},
+                         {QStringLiteral("downloaded"), formatBytes(sum.download)},
+                         {QStringLiteral("totalTime"), history_format::duration(t, sum.durationMs)},
+                         {QStringLiteral("sessions"), QString::number(sum.count)}}},
+            {QStringLiteral("empty"), records.isEmpty()},
+            {QStringLiteral("days"), days},
+        };
+    }
+    assign(m_views, views, &HistoryViewModel::viewsChanged);
+}
+
+}  // namespace qel

@@ -1,0 +1,282 @@
+import QtQuick
+import Qel.Ui
+
+// One finished connection: flag, name, tier badge, line and tags, its
+// duration, then the bytes each way and the times of day. The whole card
+// is one button that opens or closes the details (exact start and end,
+// average speed, node).
+QelGlass {
+    id: root
+    // A record as the view-model gives it.
+    property var record: ({})
+    property bool expanded: false
+
+    objectName: "record_" + (record.key || "")
+    tappable: true
+    padding: 14
+    accessibleName: (record.name || "") + ", " + (record.duration || "")
+    // Read out with the card: the details while they are open.
+    Accessible.description: expanded ? [Texts.t.text("history.startedAt") + " " + (record.startedAt || ""),
+                                        Texts.t.text("history.endedAt") + " " + (record.endedAt || ""),
+                                        Texts.t.text("history.avgSpeed") + " " + (record.avgSpeed || "")].join(", ")
+                                     : ""
+    onClicked: expanded = !expanded
+
+    // No spacing of its own: the closed details take no room at all.
+    Column {
+        width: parent.width
+
+        Item {
+            width: parent.width
+            height: Math.max(flagBox.height, names.implicitHeight)
+
+            Rectangle {
+                id: flagBox
+                objectName: "flagBox"
+                width: 30
+                height: 30
+                radius: 8
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.border
+
+                Image {
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                    visible: (root.record.iso || "") !== ""
+                    source: visible ? Assets.flagSource(root.record.iso) : ""
+                    sourceSize: Qt.size(44, 44)
+                    fillMode: Image.PreserveAspectFit
+                    Accessible.ignored: true
+                }
+            }
+
+            Column {
+                id: names
+                anchors.left: flagBox.right
+                anchors.leftMargin: 10
+                anchors.right: durationPill.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                Row {
+                    width: parent.width
+                    spacing: 6
+
+                    Text {
+                        id: nameText
+                        objectName: "recordName"
+                        width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0))
+                        text: root.record.name || ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: Kit.textStyle(Theme.bodyStrong, 15, 800)
+                        color: Theme.textPrimary
+                    }
+
+                    QelTierBadge {
+                        id: badge
+                        objectName: "tierBadge"
+                        anchors.verticalCenter: nameText.verticalCenter
+                        visible: (root.record.tier || 0) > 0
+                        tier: Math.max(1, root.record.tier || 1)
+                        size: 16
+                    }
+                }
+
+                Flow {
+                    width: parent.width
+                    spacing: 6
+                    visible: lineText.visible || autoTag.visible || modeTag.visible
+
+                    Text {
+                        id: lineText
+                        objectName: "recordLine"
+                        visible: (root.record.line || "") !== ""
+                        height: autoTag.implicitHeight
+                        verticalAlignment: Text.AlignVCenter
+                        text: root.record.line || ""
+                        font: Theme.label
+                        color: Theme.textSecondary
+                    }
+
+                    HistoryTag {
+                        id: autoTag
+                        objectName: "autoTag"
+                        visible: root.record.auto === true
+                        text: Texts.t.text("history.autoSelected")
+                        tint: Theme.accentText
+                    }
+
+                    HistoryTag {
+                        id: modeTag
+                        objectName: "modeTag"
+                        visible: (root.record.mode || "") !== ""
+                        text: root.record.mode === "global" ? Texts.t.text("settings.global")
+                                                             : Texts.t.text("settings.smart")
+                        tint: Theme.positiveText
+                    }
+                }
+            }
+
+            Rectangle {
+                id: durationPill
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: pillRow.implicitWidth + 16
+                height: pillRow.implicitHeight + 8
+                radius: height / 2
+                color: Theme.fill
+
+                Row {
+                    id: pillRow
+                    anchors.centerIn: parent
+                    spacing: 4
+
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "clock"
+                        size: 14
+                        color: Theme.textSecondary
+                    }
+
+                    Text {
+                        objectName: "recordDuration"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.record.duration || ""
+                        font: Kit.textStyle(Theme.label, 12, 700)
+                        color: Theme.textSecondary
+                    }
+                }
+            }
+        }
+
+        Item { width: 1; height: 10 }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.border
+        }
+
+        Item { width: 1; height: 10 }
+
+        Item {
+            width: parent.width
+            height: Math.max(trafficRow.implicitHeight, arrow.height)
+
+            Row {
+                id: trafficRow
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "trending-up"
+                    size: 16
+                    color: Theme.positive
+                }
+                Text {
+                    objectName: "recordUp"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.record.up || ""
+                    font: Theme.label
+                    color: Theme.textSecondary
+                    rightPadding: 8
+                }
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "trending-down"
+                    size: 16
+                    color: Theme.accent
+                }
+                Text {
+                    objectName: "recordDown"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.record.down || ""
+                    font: Theme.label
+                    color: Theme.textSecondary
+                }
+            }
+
+            Text {
+                objectName: "recordTimeRange"
+                anchors.right: arrow.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.record.timeRange || ""
+                font: Theme.label
+                color: Theme.textMuted
+            }
+
+            AppIcon {
+                id: arrow
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                name: "expand_more"
+                size: 20
+                color: Theme.textMuted
+                rotation: root.expanded ? 180 : 0
+                Behavior on rotation {
+                    enabled: !Theme.reduceMotion
+                    NumberAnimation { duration: 200 }
+                }
+            }
+        }
+
+        Item {
+            id: details
+            objectName: "recordDetails"
+            width: parent.width
+            height: root.expanded ? detailColumn.implicitHeight : 0
+            clip: true
+            Behavior on height {
+                enabled: !Theme.reduceMotion
+                NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+            }
+
+            Column {
+                id: detailColumn
+                width: parent.width
+                spacing: 6
+                topPadding: 12
+
+                Repeater {
+                    model: [
+                        { key: "history.startedAt", value: root.record.startedAt, name: "detailStartedAt" },
+                        { key: "history.endedAt", value: root.record.endedAt, name: "detailEndedAt" },
+                        { key: "history.avgSpeed", value: root.record.avgSpeed, name: "detailAvgSpeed" },
+                        { key: "history.nodeId", value: root.record.nodeId, name: "detailNodeId" }
+                    ]
+
+                    Item {
+                        required property var modelData
+                        objectName: modelData.name
+                        width: detailColumn.width
+                        height: Math.max(detailLabel.implicitHeight, detailValue.implicitHeight)
+                        // A row without a value (no node id) is left out.
+                        visible: (modelData.value || "") !== ""
+
+                        Text {
+                            id: detailLabel
+                            anchors.left: parent.left
+                            text: Texts.t.text(modelData.key)
+                            font: Theme.label
+                            color: Theme.textMuted
+                        }
+                        Text {
+                            id: detailValue
+                            objectName: "value"
+                            anchors.right: parent.right
+                            text: modelData.value || ""
+                            font: Kit.textStyle(Theme.label, 12, 600)
+                            color: Theme.textPrimary
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import Qel.Ui
+
+// The period's totals: four equal items, each a gradient icon badge over
+// its label and its value (which shrinks to fit on one line).
+QelGlass {
+    id: root
+    property var summary: ({})
+    property var gradients: []
+
+    objectName: "statsCard"
+    padding: 14
+
+    Row {
+        id: row
+        width: parent.width
+
+        Repeater {
+            model: [
+                { icon: "trending-up", label: "history.uploaded", value: root.summary.uploaded, name: "statUploaded" },
+                { icon: "trending-down", label: "history.downloaded", value: root.summary.downloaded, name: "statDownloaded" },
+                { icon: "clock", label: "history.totalTime", value: root.summary.totalTime, name: "statTotalTime" },
+                { icon: "calendar", label: "history.sessions", value: root.summary.sessions, name: "statSessions" }
+            ]
+
+            Column {
+                required property var modelData
+                required property int index
+                width: row.width / 4
+                spacing: 6
+
+                GradientRect {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 34
+                    height: 34
+                    radius: 11
+                    gradient: root.gradients[index] || Theme.accentGradient
+
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: modelData.icon
+                        size: 18
+                        color: Theme.white
+                    }
+                }
+
+                Text {
+                    width: parent.width - 4
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Texts.t.text(modelData.label)
+                    elide: Text.ElideRight
+                    font: Theme.caption
+                    color: Theme.textMuted
+                }
+
+                Text {
+                    objectName: modelData.name
+                    width: parent.width - 4
+                    height: 20
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: modelData.value || ""
+                    font: Kit.textStyle(Theme.bodyStrong, 15, 800)
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
+                    color: Theme.textPrimary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: Texts.t.text(modelData.label) + " " + text
+                }
+            }
+        }
+    }
+}
