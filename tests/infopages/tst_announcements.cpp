@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(vm.count(), 3);  // the last list stays while loading
         QTRY_VERIFY(!vm.loading());
         QTRY_COMPARE(requestsTo(fx, "/api/bulletin_list").size(), 2);
-        QTest::qWait(50);
+        QCoro::waitFor(fx.api()->call(ApiCall{.path = QStringLiteral("/api/ping")}));
         QCOMPARE(requestsTo(fx, "/api/bulletin_read").size(), 1);
     }
 
@@ -140,7 +140,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("service message") << QStringLiteral("Bulletins are resting") << QStringLiteral("Bulletins are resting");
-        QTest::newRow("empty message") << QString() << QStringLiteral("Failed to load announcements");
+        // The service client names a refusal that carries no message itself.
+        QTest::newRow("empty message") << QString() << QStringLiteral("Request failed");
     }
     void failuresShowTheirMessage()
     {

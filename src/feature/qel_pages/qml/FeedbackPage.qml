@@ -123,8 +123,20 @@ QelPageScaffold {
                                     // The details stop at the limit: what goes beyond is not taken.
                                     const cursor = Math.min(cursorPosition, vm.maxLength)
                                     vm.content = text
-                                    if (text !== vm.content)
-                                        cursorPosition = Math.min(cursor, vm.content.length)
+                                    if (text !== vm.content) {
+                                        text = vm.content
+                                        cursorPosition = Math.min(cursor, text.length)
+                                    }
+                                }
+
+                                // Typing ends the binding to the view-model: it
+                                // still empties the field after a send.
+                                Connections {
+                                    target: vm
+                                    function onContentChanged() {
+                                        if (contentInput.text !== vm.content)
+                                            contentInput.text = vm.content
+                                    }
                                 }
                             }
 

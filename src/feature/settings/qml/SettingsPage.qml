@@ -205,6 +205,8 @@ QelPageScaffold {
     ChoiceSheet {
         id: sheet
         objectName: "settingsSheet"
+        // Over the whole page, header included, not only its body.
+        parent: page
         property string kind
 
         onChosen: (value) => {
