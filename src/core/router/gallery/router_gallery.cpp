@@ -22,7 +22,7 @@ const bool notFound = gallery::add({
 const bool placeholder = gallery::add({
     .name = "route-placeholder",
     .source = QStringLiteral("qrc:/qt/qml/Qel/Router/RouterView.qml"),
-    .fixture = [](gallery::Scene& s) { signedInAt(s, QStringLiteral("/settings")); },
+    .fixture = [](gallery::Scene& s) { signedInAt(s, QStringLiteral("/rewards")); },
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Qel.Ui
+import Qel.Router
 import Qel.About
 
 // About the product: the brand with the application's name and version,
@@ -10,11 +11,8 @@ QelPageScaffold {
     id: page
     objectName: "aboutPage"
 
-    signal closeRequested()
-    signal routeRequested(string path)
-
     title: Texts.t.text("about.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     AboutViewModel {
         id: vm
@@ -195,14 +193,14 @@ QelPageScaffold {
                             label: Texts.t.text("about.termsOfService")
                             underline: true
                             fontSize: 14
-                            onClicked: page.routeRequested("/terms")
+                            onClicked: Navigation.push("/terms")
                         }
                         QelTextButton {
                             objectName: "privacyLink"
                             label: Texts.t.text("about.privacyPolicy")
                             underline: true
                             fontSize: 14
-                            onClicked: page.routeRequested("/privacy")
+                            onClicked: Navigation.push("/privacy")
                         }
                     }
                 }

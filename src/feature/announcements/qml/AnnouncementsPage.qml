@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.Announcements
 
 // The operator's bulletins. A wide window (two panes) lists the titles on
@@ -10,15 +11,13 @@ QelPageScaffold {
     id: page
     objectName: "announcementsPage"
 
-    signal closeRequested()
-
     readonly property bool twoPane: Responsive.hasRoomForTwoPane && vm.count > 0
     // A pull started a reload that has not ended yet.
     property bool refreshing: false
 
     title: Texts.t.text("announcements.title")
     maxWidth: twoPane ? width : 720
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     AnnouncementsViewModel {
         id: vm

@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.Help
 
 // Help and support: a search over the questions, quick tips, resources
@@ -9,12 +10,10 @@ QelPageScaffold {
     id: page
     objectName: "helpPage"
 
-    signal closeRequested()
     // The feedback and DNS leak test screens, by their routes.
-    signal routeRequested(string path)
 
     title: Texts.t.text("help.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     HelpViewModel {
         id: vm
@@ -175,7 +174,7 @@ QelPageScaffold {
                         icon: "chat_bubble_outline"
                         title: Texts.t.text("services.feedback.title")
                         subtitle: Texts.t.text("services.feedback.entryDesc")
-                        onClicked: page.routeRequested("/feedback")
+                        onClicked: Navigation.push("/feedback")
                     }
                     Rectangle { width: parent.width; height: 1; color: Theme.border }
                     QelSettingsRow {
@@ -198,7 +197,7 @@ QelPageScaffold {
                         icon: "build_circle"
                         title: Texts.t.text("help.resources.troubleshooting")
                         subtitle: Texts.t.text("help.resources.troubleshootingDesc")
-                        onClicked: page.routeRequested("/dns-leak-test")
+                        onClicked: Navigation.push("/dns-leak-test")
                     }
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.QelPages
 
 // Feedback: choose a kind, describe the problem (5 to 500 characters) and
@@ -9,10 +10,8 @@ QelPageScaffold {
     id: page
     objectName: "feedbackPage"
 
-    signal closeRequested()
-
     title: Texts.t.text("services.feedback.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     FeedbackViewModel {
         id: vm

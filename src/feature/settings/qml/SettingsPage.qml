@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.Settings
 
 // Settings: the account card, the client's four preferences (routing mode,
@@ -10,11 +11,8 @@ QelPageScaffold {
     id: page
     objectName: "settingsPage"
 
-    signal closeRequested()
-    signal routeRequested(string path)
-
     title: Texts.t.text("settings.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.canPop && Navigation.pop()
 
     SettingsViewModel {
         id: vm
@@ -44,7 +42,7 @@ QelPageScaffold {
                 padding: 14
                 accessibleName: vm.accountLabel
                 Accessible.description: vm.accountSummary
-                onClicked: page.routeRequested("/profile")
+                onClicked: Navigation.push("/profile")
 
                 Item {
                     width: parent.width
@@ -194,7 +192,7 @@ QelPageScaffold {
                             width: parent.width
                             icon: modelData.icon
                             title: Texts.t.text(modelData.title)
-                            onClicked: page.routeRequested(modelData.path)
+                            onClicked: Navigation.push(modelData.path)
                         }
                     }
                 }

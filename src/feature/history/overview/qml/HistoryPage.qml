@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.History
 
 // The usage history: the period switch (today, week, month) and, below it,
@@ -9,10 +10,8 @@ QelPageScaffold {
     id: page
     objectName: "historyPage"
 
-    signal closeRequested()
-
     title: Texts.t.text("history.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     HistoryViewModel {
         id: vm
