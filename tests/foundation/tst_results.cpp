@@ -2,6 +2,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/exception_handler.h"
 #include "foundation/utils/timeout.h"
+#include "support/gate.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -189,6 +190,34 @@ private slots:
         clock->advance(3000);
         QCOMPARE(thrown, QStringLiteral("TimeoutException after 0:00:03.000000: Future not completed"));
         clock->advance(10);
+    }
+
+    // A test's fake clock may end while work that started on it goes on:
+    // that work must not touch the clock afterwards (the clock is freed on
+    // the heap so a stale call lands on freed memory).
+    void workOutlivesItsClock()
+    {
+        auto clock = std::make_unique<FakeClock>();
+        Clock::setInstance(clock.get());
+        Timer timer;
+        timer.start(1000, [] {});
+        QVERIFY(timer.isActive());
+        test::Gate gate;
+        auto held = [&]() -> QCoro::Task<int> {
+            co_await gate.pass();
+            co_return 7;
+        };
+        std::optional<std::optional<int>> outcome;
+        auto waiter = [&]() -> QCoro::Task<void> { outcome = co_await withTimeout(held(), 3000); };
+        waiter();
+
+        clock.reset();
+        Clock::setInstance(nullptr);
+        QVERIFY(!timer.isActive());
+        timer.stop();
+        gate.open();
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(*outcome, std::optional<int>(7));
     }
 
     void fakeClockRunsTimersInOrder()

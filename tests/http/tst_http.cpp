@@ -108,6 +108,26 @@ private slots:
         QCOMPARE(proxy.count(), 1);
     }
 
+    // A request still out when the fake clock it started on ends (a test's
+    // harness going away) finishes without touching that clock.
+    void requestOutlivesItsClock()
+    {
+        auto clock = std::make_unique<FakeClock>();
+        Clock::setInstance(clock.get());
+        // Limits, so the request keeps timers on the clock while it waits.
+        HttpEngine engine({.baseUrl = QUrl(m_service->baseUrl()), .connectTimeoutMs = 20'000, .receiveTimeoutMs = 20'000});
+        m_service->setSwitch(QStringLiteral("/api/vip_types"), {.hold = true, .times = 1});
+        // Unsigned, so refused; the answer arriving is what counts.
+        auto out = start(engine.send({.path = QStringLiteral("/api/vip_types"), .acceptMax = 499}));
+        QTRY_COMPARE(m_service->heldCount(), 1);
+        clock.reset();
+        Clock::setInstance(nullptr);
+        m_service->releaseHeld();
+        QTRY_VERIFY(out->done);
+        QVERIFY2(out->response, out->error ? qPrintable(out->error->message()) : "");
+        QCOMPARE(out->response->status, 403);
+    }
+
     void retrySchedule_data()
     {
         QTest::addColumn<int>("status");

@@ -123,13 +123,14 @@ void FakeClock::advance(qint64 ms)
 void Timer::start(qint64 ms, std::function<void()> fn, bool repeat)
 {
     stop();
-    m_clock = &Clock::instance();
+    Clock& clock = Clock::instance();
+    m_clock = clock.handle();
     if (repeat) {
-        m_id = m_clock->startTimer(ms, std::move(fn), true);
+        m_id = clock.startTimer(ms, std::move(fn), true);
     } else {
         // A fired single-shot timer is no longer active.
         auto shared = std::make_shared<std::function<void()>>(std::move(fn));
-        m_id = m_clock->startTimer(ms, [this, shared] {
+        m_id = clock.startTimer(ms, [this, shared] {
             m_id = 0;
             (*shared)();
         });
@@ -138,11 +139,16 @@ void Timer::start(qint64 ms, std::function<void()> fn, bool repeat)
 
 void Timer::stop()
 {
-    if (m_clock && m_id)
-        m_clock->cancelTimer(m_id);
+    // A clock that is gone took its timers with it.
+    if (Clock* clock = m_clock.get(); clock && m_id)
+        clock->cancelTimer(m_id);
     m_id = 0;
 }
 
-bool Timer::isActive() const { return m_clock && m_id && m_clock->isTimerActive(m_id); }
+bool Timer::isActive() const
+{
+    const Clock* clock = m_clock.get();
+    return clock && m_id && clock->isTimerActive(m_id);
+}
 
 }  // namespace qel

@@ -18,7 +18,30 @@ class Clock {
 public:
     using TimerId = quint64;
 
+    // Refers to a clock without keeping it: empty once the clock is gone.
+    // Work that may outlive the clock it started on (a request still out
+    // when a test's fake clock ends) keeps one of these, not a pointer.
+    class Handle {
+    public:
+        Handle() = default;
+        Clock* get() const
+        {
+            const auto life = m_life.lock();
+            return life ? *life : nullptr;
+        }
+
+    private:
+        friend class Clock;
+        explicit Handle(std::weak_ptr<Clock* const> life) : m_life(std::move(life)) {}
+        std::weak_ptr<Clock* const> m_life;
+    };
+
+    Clock() : m_life(std::make_shared<Clock* const>(this)) {}
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
     virtual ~Clock() = default;
+
+    Handle handle() const { return Handle(m_life); }
 
     // Wall-clock milliseconds since the Unix epoch.
     virtual qint64 nowMs() const = 0;
@@ -49,6 +72,9 @@ public:
     static Clock& instance();
     // Installs a clock for the process; nullptr restores the system clock.
     static void setInstance(Clock* clock);
+
+private:
+    std::shared_ptr<Clock* const> m_life;
 };
 
 class SystemClock final : public Clock {
@@ -121,7 +147,7 @@ public:
     bool isActive() const;
 
 private:
-    Clock* m_clock = nullptr;
+    Clock::Handle m_clock;
     Clock::TimerId m_id = 0;
 };
 

@@ -33,7 +33,7 @@ struct RaceState {
     bool timedOut = false;
     std::coroutine_handle<> waiter;
     Clock::TimerId timer = 0;
-    Clock* clock = nullptr;
+    Clock::Handle clock;
 
     void finish()
     {
@@ -53,7 +53,8 @@ QCoro::Task<void> runRace(std::shared_ptr<RaceState<T>> state, QCoro::Task<T> ta
     }
     if (state->done)
         co_return;
-    state->clock->cancelTimer(state->timer);
+    if (Clock* clock = state->clock.get())
+        clock->cancelTimer(state->timer);
     state->finish();
 }
 
@@ -73,9 +74,10 @@ template <class T, class Task>
 QCoro::Task<std::optional<T>> race(Task task, qint64 ms)
 {
     auto state = std::make_shared<RaceState<T>>();
-    state->clock = &Clock::instance();
+    Clock& clock = Clock::instance();
+    state->clock = clock.handle();
     std::weak_ptr<RaceState<T>> weak = state;
-    state->timer = state->clock->startTimer(ms, [weak] {
+    state->timer = clock.startTimer(ms, [weak] {
         auto s = weak.lock();
         if (!s || s->done)
             return;

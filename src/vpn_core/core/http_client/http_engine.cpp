@@ -16,8 +16,10 @@ namespace qel {
 namespace {
 
 // Timers and flags of one running request, shared with the reply's slots.
+// The clock is held by handle: a request may still be out when the clock it
+// started on is gone.
 struct Watch {
-    Clock* clock = &Clock::instance();
+    Clock::Handle clock = Clock::instance().handle();
     Clock::TimerId timer = 0;
     std::optional<HttpError::Kind> timedOut;
     bool cancelled = false;
@@ -29,8 +31,11 @@ struct Watch {
         disarm();
         if (ms <= 0)
             return;
+        Clock* on = clock.get();
+        if (!on)
+            return;
         std::weak_ptr<Watch> weak = self;
-        timer = clock->startTimer(ms, [weak, reply, kind] {
+        timer = on->startTimer(ms, [weak, reply, kind] {
             auto w = weak.lock();
             if (!w)
                 return;
@@ -42,8 +47,8 @@ struct Watch {
     }
     void disarm()
     {
-        if (timer)
-            clock->cancelTimer(timer);
+        if (Clock* on = clock.get(); on && timer)
+            on->cancelTimer(timer);
         timer = 0;
     }
 };
