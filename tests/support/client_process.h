@@ -59,24 +59,42 @@ public:
         }
     }
 
+    // One command and its answer; an empty object when the program is gone
+    // or did not answer within 10 s.
     QJsonObject send(const QJsonObject& command)
     {
+        if (m_socket.state() != QLocalSocket::ConnectedState) {
+            m_lastError = QStringLiteral("not connected to the program");
+            return {};
+        }
         m_socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
         m_socket.flush();
         QElapsedTimer timer;
         timer.start();
-        while (!m_socket.canReadLine() && timer.elapsed() < 10'000)
+        while (!m_socket.canReadLine() && timer.elapsed() < 10'000 && m_socket.state() == QLocalSocket::ConnectedState)
             m_socket.waitForReadyRead(200);
-        return QJsonDocument::fromJson(m_socket.readLine()).object();
+        const QJsonObject answer =
+            m_socket.canReadLine() ? QJsonDocument::fromJson(m_socket.readLine()).object() : QJsonObject();
+        m_lastError = answer.isEmpty() ? QStringLiteral("no answer from the program")
+                                       : answer.value(QStringLiteral("error")).toString();
+        return answer;
     }
+    // Why the last command was refused (empty when it was not).
+    QString lastError() const { return m_lastError; }
 
     bool visible(const QString& name) { return send({{QStringLiteral("find"), name}}).value(QStringLiteral("visible")).toBool(); }
     bool enabled(const QString& name) { return send({{QStringLiteral("find"), name}}).value(QStringLiteral("enabled")).toBool(); }
     bool click(const QString& name) { return send({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool(); }
-    bool type(const QString& name, const QString& text)
+    // Types text into the named field; replace: in place of what it holds.
+    bool type(const QString& name, const QString& text, bool replace = false)
     {
-        return send({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}}).value(QStringLiteral("ok")).toBool();
+        return send({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}, {QStringLiteral("replace"), replace}})
+            .value(QStringLiteral("ok"))
+            .toBool();
     }
+    // Presses a key in the window that has the keyboard ("Return", "Tab",
+    // "Escape", "Backspace").
+    bool key(const QString& name) { return send({{QStringLiteral("key"), name}}).value(QStringLiteral("ok")).toBool(); }
     QVariant get(const QString& name, const QString& prop)
     {
         return send({{QStringLiteral("get"), name}, {QStringLiteral("prop"), prop}}).value(QStringLiteral("value")).toVariant();
@@ -118,6 +136,7 @@ private:
     QProcess m_process;
     QLocalSocket m_socket;
     QString m_socketPath;
+    QString m_lastError;
 };
 
 }  // namespace qel::test

@@ -1,32 +1,108 @@
-// The development build's window driver over a real window: a click reaches
-// the item under it as a user's click does, and two clicks in a row are two
-// clicks, not a double click.
+// The development build's window driver that end-to-end tests steer the
+// client with: its commands against a real window (a click reaches the item
+// under it as a user's click does), and its socket (owner-only, one JSON
+// answer per line).
 
 #include "core/ui/window_driver.h"
 #include "support/screen_harness.h"
 
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qel;
+using namespace qel::test;
 
-class TestWindowDriver : public QObject {
+namespace {
+
+const QByteArray kScene = R"(
+import QtQuick
+import Qel.Ui
+Item {
+    id: scene
+    property int presses: 0
+    property int clicks: 0
+    property int accepts: 0
+    Column {
+        QelPressable { objectName: "control"; width: 120; height: 40; accessibleName: "Go"; onClicked: scene.presses++ }
+        Rectangle {
+            objectName: "plain"; width: 120; height: 40
+            MouseArea { anchors.fill: parent; onClicked: scene.clicks++ }
+        }
+        QelPressable { objectName: "off"; enabled: false; width: 120; height: 40 }
+        Rectangle { objectName: "hidden"; visible: false; width: 10; height: 10 }
+        QelAuthField { objectName: "field"; width: 300; onAccepted: scene.accepts++ }
+        Text { objectName: "note"; text: "Account created" }
+    }
+    Rectangle { objectName: "below"; y: 2000; width: 10; height: 10 }
+}
+)";
+
+QString text(const QJsonObject& answer) { return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)); }
+QString textOf(UiHarness& ui, const char* name) { return ui.find(QString::fromLatin1(name))->property("text").toString(); }
+
+}  // namespace
+
+class TstWindowDriver : public QObject {
     Q_OBJECT
 
-private slots:
-    void clicksReachTheItem()
-    {
-        QTemporaryDir dir;
-        qputenv("QEL_UI_DRIVER", QFile::encodeName(dir.filePath(QStringLiteral("driver"))));
-        std::unique_ptr<WindowDriver> driver(WindowDriver::startFromEnvironment(nullptr));
-        qunsetenv("QEL_UI_DRIVER");
-        if (!driver)
-            QSKIP("release builds have no window driver");
+    QTemporaryDir m_dir;
+    QObject m_owner;
+    WindowDriver* m_driver = nullptr;
 
-        test::UiHarness ui;
+private slots:
+    void initTestCase()
+    {
+        qputenv("QEL_UI_DRIVER", m_dir.filePath(QStringLiteral("driver")).toUtf8());
+        m_driver = WindowDriver::startFromEnvironment(&m_owner);
+        QVERIFY(m_driver);
+    }
+
+    void clicksTypesAndReads()
+    {
+        UiHarness ui;
+        QQuickItem* root = ui.loadQml(kScene);
+        QVERIFY(root);
+        auto run = [&](QJsonObject command) { return m_driver->run(command); };
+
+        QCOMPARE(text(run({{"find", "control"}})), QStringLiteral(R"({"enabled":true,"ok":true,"visible":true})"));
+        QCOMPARE(run({{"find", "off"}}).value("enabled").toBool(), false);
+        QCOMPARE(run({{"find", "hidden"}}).value("visible").toBool(), false);
+
+        // A control and a plain mouse area both take the click.
+        QCOMPARE(run({{"click", "control"}}).value("ok").toBool(), true);
+        QCOMPARE(run({{"click", "control"}}).value("ok").toBool(), true);
+        QCOMPARE(root->property("presses").toInt(), 2);
+        QCOMPARE(run({{"click", "plain"}}).value("ok").toBool(), true);
+        QCOMPARE(run({{"click", "plain"}}).value("ok").toBool(), true);
+        QCOMPARE(root->property("clicks").toInt(), 2);
+
+        QCOMPARE(run({{"type", "field"}, {"text", "alice@example.test"}}).value("ok").toBool(), true);
+        QCOMPARE(textOf(ui, "field"), QStringLiteral("alice@example.test"));
+        QCOMPARE(run({{"type", "field"}, {"text", "bob 1"}, {"replace", true}}).value("ok").toBool(), true);
+        QCOMPARE(textOf(ui, "field"), QStringLiteral("bob 1"));
+        QCOMPARE(run({{"key", "Return"}}).value("ok").toBool(), true);
+        QCOMPARE(root->property("accepts").toInt(), 1);
+        QCOMPARE(run({{"type", "field"}, {"text", ""}, {"replace", true}}).value("ok").toBool(), true);
+        QCOMPARE(textOf(ui, "field"), QString());
+
+        QCOMPARE(run({{"get", "note"}, {"prop", "text"}}).value("value").toString(), QStringLiteral("Account created"));
+        QCOMPARE(run({{"text", "Account created"}}).value("shown").toBool(), true);
+        QCOMPARE(run({{"text", "Account"}}).value("shown").toBool(), false);
+        QCOMPARE(run({{"singleton", "Qel.Ui/Theme"}, {"prop", "radiusCard"}}).value("value").toInt(), 18);
+    }
+
+    // Inside a flickable, as in a scrolling page: two clicks in a row are
+    // two clicks, never a double click.
+    void clicksReachAnItemInAFlickable()
+    {
+        UiHarness ui;
         QQuickItem* root = ui.loadQml(R"(
             import QtQuick
             Item {
+                id: scene
                 property int clicks: 0
                 property int doubleClicks: 0
                 Flickable {
@@ -35,21 +111,74 @@ private slots:
                     MouseArea {
                         objectName: "target"
                         x: 100; y: 300; width: 120; height: 48
-                        onClicked: ++parent.parent.parent.clicks
-                        onDoubleClicked: ++parent.parent.parent.doubleClicks
+                        onClicked: ++scene.clicks
+                        onDoubleClicked: ++scene.doubleClicks
                     }
                 }
             }
         )");
         QVERIFY(root);
-        const QJsonObject clicked = driver->run({{QStringLiteral("click"), QStringLiteral("target")}});
-        QVERIFY(clicked.value(QStringLiteral("ok")).toBool());
-        QVERIFY(driver->run({{QStringLiteral("click"), QStringLiteral("target")}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(m_driver->run({{"click", "target"}}).value("ok").toBool());
+        QVERIFY(m_driver->run({{"click", "target"}}).value("ok").toBool());
         QTRY_COMPARE(root->property("clicks").toInt(), 2);
         QCOMPARE(root->property("doubleClicks").toInt(), 0);
-        QVERIFY(!driver->run({{QStringLiteral("click"), QStringLiteral("nothing")}}).value(QStringLiteral("ok")).toBool());
+    }
+
+    void refusesWhatAUserCannotDo_data()
+    {
+        QTest::addColumn<QJsonObject>("command");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("click absent") << QJsonObject{{"click", "absent"}} << "no visible item of that name";
+        QTest::newRow("click hidden") << QJsonObject{{"click", "hidden"}} << "no visible item of that name";
+        QTest::newRow("click disabled") << QJsonObject{{"click", "off"}} << "the item is disabled";
+        QTest::newRow("click outside") << QJsonObject{{"click", "below"}} << "the item lies outside the window";
+        QTest::newRow("type into a button") << QJsonObject{{"type", "control"}, {"text", "x"}} << "the item takes no text";
+        QTest::newRow("unknown key") << QJsonObject{{"key", "F13"}} << "unknown key or no window";
+        QTest::newRow("unknown singleton") << QJsonObject{{"singleton", "Qel.Ui/Nothing"}, {"prop", "x"}} << "no such singleton";
+        QTest::newRow("unknown command") << QJsonObject{{"jump", "control"}} << "unknown command";
+    }
+    void refusesWhatAUserCannotDo()
+    {
+        QFETCH(QJsonObject, command);
+        QFETCH(QString, error);
+        UiHarness ui;
+        QQuickItem* root = ui.loadQml(kScene);
+        QVERIFY(root);
+        const QJsonObject answer = m_driver->run(command);
+        QCOMPARE(answer.value("ok").toBool(), false);
+        QCOMPARE(answer.value("error").toString(), error);
+        QCOMPARE(root->property("presses").toInt(), 0);
+    }
+
+    // Only the user who started the program may connect; each line sent
+    // gets its answer line, also when several arrive at once.
+    void answersEachLineOnItsOwnSocket()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kScene));
+        const QString path = m_dir.filePath(QStringLiteral("driver"));
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(R"({"find": "control"})"
+                     "\n"
+                     R"({"click": "off"})"
+                     "\n");
+        socket.flush();
+        QList<QJsonObject> answers;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                while (socket.canReadLine())
+                    answers << QJsonDocument::fromJson(socket.readLine()).object();
+                return answers.size() == 2;
+            }(),
+            10'000);
+        QCOMPARE(answers[0].value("visible").toBool(), true);
+        QCOMPARE(answers[1].value("error").toString(), QStringLiteral("the item is disabled"));
     }
 };
 
-QTEST_MAIN(TestWindowDriver)
+QTEST_MAIN(TstWindowDriver)
 #include "tst_window_driver.moc"

@@ -4,20 +4,18 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLocalSocket>
-#include <QMouseEvent>
+#include <QStyleHints>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <functional>
 
-// Qt's own entry for a mouse event as if the window system had sent it (the
-// one Qt's test library uses). On Qt 6.4 a mouse event built here and sent
-// straight to the window is accepted but reaches no item.
+// Exported by Qt GUI for input that did not come from the windowing system
+// (QtTest's mouse functions use it too).
 QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 QT_END_NAMESPACE
 
 namespace qel {
@@ -43,12 +41,30 @@ QJsonObject done(QJsonObject more = {})
     return more;
 }
 
-void sendKey(QQuickWindow* window, int key, const QString& text)
+void sendKey(QQuickWindow* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(window, &press);
     QCoreApplication::sendEvent(window, &release);
+}
+
+// A left click at a point of the window, entered where the windowing
+// system's own input enters (the way QtTest clicks), so the press takes its
+// grab and the release reaches the item that took it; sent straight to the
+// window instead, a Quick item never sees the release. Event times move on
+// by more than a double-click interval, so no two clicks read as one.
+void mouseClick(QQuickWindow* window, QPointF at)
+{
+    static int timestamp = 0;
+    timestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1000;
+    const QPointF global = window->mapToGlobal(at);
+    QPointer<QWindow> target(window);
+    qt_handleMouseEvent(target, at, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, timestamp);
+    if (target)
+        qt_handleMouseEvent(target, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, timestamp + 1);
+    if (target)
+        qt_handleMouseEvent(target, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, timestamp + 50);
 }
 
 }  // namespace
@@ -124,25 +140,33 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
             return failed(QStringLiteral("the item lies outside the window"));
-        const QPointF global = window->mapToGlobal(centre.toPoint());
-        // Clicks far apart in time, so that two never make a double click.
-        static int timestamp = 0;
-        timestamp += 1000;
-        qt_handleMouseEvent(window, centre, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
-                            timestamp);
-        qt_handleMouseEvent(window, centre, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                            Qt::NoModifier, timestamp + 1);
-        qt_handleMouseEvent(window, centre, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                            Qt::NoModifier, timestamp + 2);
+        mouseClick(window, centre);
         return done();
     }
     if (command.contains(QStringLiteral("type"))) {
         QQuickItem* item = find(command.value(QStringLiteral("type")).toString(), &window);
         if (!item)
             return failed(QStringLiteral("no visible item of that name"));
+        if (!item->isEnabled())
+            return failed(QStringLiteral("the item is disabled"));
         item->forceActiveFocus(Qt::OtherFocusReason);
-        for (const QChar c : command.value(QStringLiteral("text")).toString())
-            sendKey(window, c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_unknown, QString(c));
+        // The keys go to the window's focused item: it must be a text
+        // control at or inside the named item, or the text would land
+        // elsewhere (or nowhere) while the test believes it typed.
+        QQuickItem* focused = window->activeFocusItem();
+        const bool takesText = focused && (focused == item || item->isAncestorOf(focused)) &&
+                               (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit"));
+        if (!takesText)
+            return failed(QStringLiteral("the item takes no text"));
+        const QString text = command.value(QStringLiteral("text")).toString();
+        if (command.value(QStringLiteral("replace")).toBool()) {
+            // Select everything, so that what is typed (or a backspace) replaces it.
+            sendKey(window, Qt::Key_A, QString(), Qt::ControlModifier);
+            if (text.isEmpty())
+                sendKey(window, Qt::Key_Backspace, QString());
+        }
+        for (const QChar c : text)
+            sendKey(window, c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
         return done();
     }
     if (command.contains(QStringLiteral("key"))) {
@@ -151,7 +175,9 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
                                               {QStringLiteral("Escape"), Qt::Key_Escape},
                                               {QStringLiteral("Backspace"), Qt::Key_Backspace}};
         const int key = keys.value(command.value(QStringLiteral("key")).toString(), 0);
-        QQuickWindow* focused = nullptr;
+        // The window that has the keyboard, else the first one shown (a
+        // window under Xvfb without a window manager may never be active).
+        auto* focused = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
         for (QWindow* w : QGuiApplication::topLevelWindows())
             if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible() && !focused)
                 focused = q;
@@ -184,10 +210,18 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
     if (command.contains(QStringLiteral("singleton"))) {
         // "Qel.Router/Navigation": a QML singleton of the window's engine.
         const QStringList parts = command.value(QStringLiteral("singleton")).toString().split(u'/');
+        // The engine of a shown window: the window's own when QML made it,
+        // else that of the scene it shows.
         QQmlEngine* engine = nullptr;
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (!engine)
-                engine = qmlEngine(w);
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            auto* q = qobject_cast<QQuickWindow*>(w);
+            if (engine || !q || !q->isVisible())
+                continue;
+            engine = qmlEngine(q);
+            for (QQuickItem* item : q->contentItem()->childItems())
+                if (!engine)
+                    engine = qmlEngine(item);
+        }
         const int typeId = engine && parts.size() == 2 ? qmlTypeId(parts[0].toUtf8(), 1, 0, parts[1].toUtf8()) : -1;
         QObject* object = typeId >= 0 ? engine->singletonInstance<QObject*>(typeId) : nullptr;
         if (!object)

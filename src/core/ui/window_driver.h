@@ -7,7 +7,12 @@
 // JSON object per line:
 //   {"find": "loginForm"}                      -> {"ok": true, "visible": true, "enabled": true}
 //   {"click": "signInSubmit"}                  -> {"ok": true}
+//     (a mouse click at its middle, as the windowing system delivers one;
+//     refused when hidden, disabled or outside the window)
 //   {"type": "passwordField", "text": "..."}   -> {"ok": true}
+//   {"type": "passwordField", "text": "...", "replace": true}  (in place of what it holds)
+//     (refused unless the keyboard focus lands in a text control at or
+//     inside the named item)
 //   {"key": "Return"}                          -> {"ok": true}
 //   {"get": "sendCodeButton", "prop": "label"} -> {"ok": true, "value": "59s"}
 //   {"text": "Account created"}                -> {"ok": true, "shown": true}
@@ -15,6 +20,7 @@
 //   {"singleton": "Qel.Router/Navigation", "call": "push", "arg": "/bind/auth"}
 // (a QML singleton's property, or one of its methods with one text: how a
 // test reaches a screen whose way in is not built yet).
+// A refused command answers {"ok": false, "error": "..."}.
 // Nothing a command carries (typed passwords included) is logged.
 
 #include <QJsonObject>
