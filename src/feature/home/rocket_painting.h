@@ -1,0 +1,61 @@
+#pragma once
+// One layer of the launch orb drawn in C++: the rocket, the sky inside the
+// disc, the igniting arc or the orbit ring. The rocket and the sky repaint
+// only when their phase or time changes; the arc and the orbit never repaint
+// (QML turns them), so a still scene does no work per frame.
+
+#include "feature/home/rocket_phase.h"
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace qel {
+
+class RocketPainting : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
+    // "idle", "igniting" or "orbit".
+    Q_PROPERTY(QString phase READ phaseName WRITE setPhaseName NOTIFY phaseChanged)
+    // Scene time in seconds.
+    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
+    // Room around the drawn box (the orbit's satellite reaches beyond it).
+    Q_PROPERTY(double margin READ margin WRITE setMargin NOTIFY marginChanged)
+public:
+    enum class Kind { Rocket, Sky, Arc, Orbit };
+    Q_ENUM(Kind)
+
+    explicit RocketPainting(QQuickItem* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind);
+    QString phaseName() const { return enumName(m_phase); }
+    void setPhaseName(const QString& name);
+    RocketPhase phase() const { return m_phase; }
+    double time() const { return m_time; }
+    void setTime(double seconds);
+    double margin() const { return m_margin; }
+    void setMargin(double margin);
+
+    // How many times this layer was painted (tests check that still scenes stay still).
+    int paintCount() const { return m_paints; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void kindChanged();
+    void phaseChanged();
+    void timeChanged();
+    void marginChanged();
+
+private:
+    bool followsTime() const { return m_kind == Kind::Rocket || m_kind == Kind::Sky; }
+
+    Kind m_kind = Kind::Rocket;
+    RocketPhase m_phase = RocketPhase::idle;
+    double m_time = 0;
+    double m_margin = 0;
+    int m_paints = 0;
+};
+
+}  // namespace qel
