@@ -83,8 +83,14 @@ void HomeViewModel::bind(ProviderContainer& container)
     m_links = new HomeLinkContext(container, this);
     auto review = [this](auto*) { reviewPrompts(); };
     watch(appNotifierProvider, review);
-    watch(loginStateProvider, review);
     watch(sharedPreferencesProvider, review);
+    // The login flag reads the stored credentials: until the preferences
+    // have loaded it cannot be built and counts as signed out.
+    try {
+        watch(loginStateProvider, review);
+    } catch (...) {
+        log().warning(QStringLiteral("login flag not followed: ") + currentErrorInfo().error);
+    }
     watch(linePermissionPromptProvider, [this](ValueHolder<std::optional<int>>* prompt) {
         if (const auto code = prompt->value())
             onRefusedLine(*code);
@@ -119,7 +125,7 @@ void HomeViewModel::reviewPrompts()
         return;
     const AppState& app = c->read(appNotifierProvider)->state();
     HomePromptInputs in;
-    in.loggedIn = c->read(loginStateProvider)->value();
+    in.loggedIn = c->exists(loginStateProvider) && c->read(loginStateProvider)->value();
     if (const PreferencesStorePtr store = loadedSharedPreferences(*c)) {
         in.preferencesLoaded = true;
         try {

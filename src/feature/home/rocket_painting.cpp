@@ -3,8 +3,24 @@
 #include "feature/home/rocket_scene.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <numbers>
 
 namespace qel {
+
+namespace {
+
+RocketPhase phaseNamed(const QString& name)
+{
+    if (name == u"igniting")
+        return RocketPhase::igniting;
+    if (name == u"orbit")
+        return RocketPhase::orbit;
+    return RocketPhase::idle;
+}
+
+}  // namespace
 
 RocketPainting::RocketPainting(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -22,11 +38,7 @@ void RocketPainting::setKind(Kind kind)
 
 void RocketPainting::setPhaseName(const QString& name)
 {
-    RocketPhase phase = RocketPhase::idle;
-    if (name == u"igniting")
-        phase = RocketPhase::igniting;
-    else if (name == u"orbit")
-        phase = RocketPhase::orbit;
+    const RocketPhase phase = phaseNamed(name);
     if (phase == m_phase)
         return;
     m_phase = phase;
@@ -64,9 +76,22 @@ void RocketPainting::paint(QPainter* painter)
     case Kind::Rocket:
         rocket::paintRocket(painter, box, m_phase, m_time);
         break;
-    case Kind::Sky:
+    case Kind::Disc: {
+        // The sky fills the disc; the rocket sits in its middle, half the
+        // disc wide, moved by the phase's offset; all of it inside the circle.
+        QPainterPath circle;
+        circle.addEllipse(box);
+        painter->save();
+        painter->setClipPath(circle);
         rocket::paintSky(painter, box, m_phase, m_time);
+        const double w = box.width() * 0.5;
+        const double h = w * 1.24;
+        const QPointF offset = rocket::rocketOffset(m_phase, m_time);
+        rocket::paintRocket(painter, QRectF(box.center() - QPointF(w / 2, h / 2) + offset, QSizeF(w, h)), m_phase,
+                            m_time);
+        painter->restore();
         break;
+    }
     case Kind::Arc:
         rocket::paintArc(painter, box);
         break;
@@ -75,5 +100,34 @@ void RocketPainting::paint(QPainter* painter)
         break;
     }
 }
+
+}  // namespace qel
+
+namespace qel {
+
+void RocketSceneState::setPhaseName(const QString& name)
+{
+    const RocketPhase phase = phaseNamed(name);
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    emit changed();
+}
+
+void RocketSceneState::setTime(double seconds)
+{
+    if (seconds == m_time)
+        return;
+    m_time = seconds;
+    emit changed();
+}
+
+double RocketSceneState::pulse() const { return rocket::pulse(m_phase, m_time); }
+
+QColor RocketSceneState::ringColour() const { return rocket::ringColour(m_phase); }
+
+double RocketSceneState::arcTurn() const { return std::fmod(360.0 * m_time / 1.1, 360.0); }
+
+double RocketSceneState::orbitTurn() const { return std::fmod(360.0 * m_time / 9.0, 360.0); }
 
 }  // namespace qel

@@ -1,11 +1,13 @@
 #pragma once
-// One layer of the launch orb drawn in C++: the rocket, the sky inside the
-// disc, the igniting arc or the orbit ring. The rocket and the sky repaint
-// only when their phase or time changes; the arc and the orbit never repaint
-// (QML turns them), so a still scene does no work per frame.
+// One layer of the launch orb drawn in C++: the rocket alone (the brand
+// mark), the disc's inside (sky and rocket, clipped to the circle), the
+// igniting arc or the orbit ring. The rocket and the disc repaint only when
+// their phase or time changes; the arc and the orbit never repaint (QML
+// turns them), so a still scene does no work per frame.
 
 #include "feature/home/rocket_phase.h"
 
+#include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,7 +24,7 @@ class RocketPainting : public QQuickPaintedItem {
     // Room around the drawn box (the orbit's satellite reaches beyond it).
     Q_PROPERTY(double margin READ margin WRITE setMargin NOTIFY marginChanged)
 public:
-    enum class Kind { Rocket, Sky, Arc, Orbit };
+    enum class Kind { Rocket, Disc, Arc, Orbit };
     Q_ENUM(Kind)
 
     explicit RocketPainting(QQuickItem* parent = nullptr);
@@ -49,13 +51,44 @@ signals:
     void marginChanged();
 
 private:
-    bool followsTime() const { return m_kind == Kind::Rocket || m_kind == Kind::Sky; }
+    bool followsTime() const { return m_kind == Kind::Rocket || m_kind == Kind::Disc; }
 
     Kind m_kind = Kind::Rocket;
     RocketPhase m_phase = RocketPhase::idle;
     double m_time = 0;
     double m_margin = 0;
     int m_paints = 0;
+};
+
+// The orb's moving values for QML at the scene time: the rings' pulse and
+// colour, the arc's and the orbit's turn.
+class RocketSceneState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString phase READ phaseName WRITE setPhaseName NOTIFY changed)
+    Q_PROPERTY(double time READ time WRITE setTime NOTIFY changed)
+    Q_PROPERTY(double pulse READ pulse NOTIFY changed)
+    Q_PROPERTY(QColor ringColour READ ringColour NOTIFY changed)
+    // Degrees: one turn every 1.1 s, and every 9 s.
+    Q_PROPERTY(double arcTurn READ arcTurn NOTIFY changed)
+    Q_PROPERTY(double orbitTurn READ orbitTurn NOTIFY changed)
+public:
+    using QObject::QObject;
+    QString phaseName() const { return enumName(m_phase); }
+    void setPhaseName(const QString& name);
+    double time() const { return m_time; }
+    void setTime(double seconds);
+    double pulse() const;
+    QColor ringColour() const;
+    double arcTurn() const;
+    double orbitTurn() const;
+
+signals:
+    void changed();
+
+private:
+    RocketPhase m_phase = RocketPhase::idle;
+    double m_time = 0;
 };
 
 }  // namespace qel

@@ -29,17 +29,28 @@ QVariantMap rowMap(const DrawerVipRow& row)
 
 }  // namespace
 
+QelGradient SideDrawerModel::gradient()
+{
+    return QelGradient::vertical({{0, QColor::fromRgba(0xFF4338CA)}, {0.5, QColor::fromRgba(0xFF6B21A8)},
+                                  {1, QColor::fromRgba(0xFF9D174D)}});
+}
+
 void SideDrawerModel::bind(ProviderContainer&)
 {
     auto again = [this](auto*) { recompute(); };
     watch(appNotifierProvider, again);
     watch(translationsProvider, again);
-    watch(currentUserInfoProvider, again);
-    watch(userIdProvider, again);
-    watch(levelNamesProvider, again);
+    // The account holders read the stored user id: until the preferences
+    // have loaded the drawer shows a guest.
+    try {
+        watch(currentUserInfoProvider, again);
+        watch(userIdProvider, again);
+        watch(levelNamesProvider, again);
+        watch(vipStatusSummaryProvider, again);
+    } catch (...) {
+    }
     watch(appInfoProvider, again);
     watch(bulletinUnreadCountProvider, again);
-    watch(vipStatusSummaryProvider, again);
 }
 
 void SideDrawerModel::recompute()
@@ -49,8 +60,11 @@ void SideDrawerModel::recompute()
         return;
     const Translations& t = c->read(translationsProvider)->translations();
     const AppState& app = c->read(appNotifierProvider)->state();
-    const auto& account = c->read(currentUserInfoProvider)->state();
-    const auto& storedId = c->read(userIdProvider)->value();
+    const bool known = c->exists(currentUserInfoProvider) && c->exists(userIdProvider) &&
+                       c->exists(levelNamesProvider) && c->exists(vipStatusSummaryProvider);
+    const std::optional<UserInfo> account =
+        known ? c->read(currentUserInfoProvider)->state() : std::optional<UserInfo>();
+    const std::optional<QString> storedId = known ? c->read(userIdProvider)->value() : std::optional<QString>();
 
     const AccountDisplay display =
         AccountDisplay::of(account ? std::optional<AccountFacts>(accountFactsOf(*account)) : std::nullopt, storedId);
@@ -87,8 +101,8 @@ void SideDrawerModel::recompute()
 
     QVariantMap main;
     QVariantList others;
-    if (const auto card = drawerVipCard(c->read(vipStatusSummaryProvider)->value(),
-                                        c->read(levelNamesProvider)->value(), t)) {
+    if (const auto card = drawerVipCard(known ? c->read(vipStatusSummaryProvider)->value() : VipStatusSummary{},
+                                        known ? c->read(levelNamesProvider)->value() : QMap<int, QString>(), t)) {
         main = rowMap(card->main);
         for (const DrawerVipRow& row : card->others)
             others << rowMap(row);

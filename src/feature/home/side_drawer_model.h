@@ -5,6 +5,7 @@
 // The drawer is made when it opens and dropped when it closes; late steps of
 // a closed drawer (the end of a check, the end of "Copied") change nothing.
 
+#include "core/ui/qel_tone.h"
 #include "core/ui/view_model.h"
 #include "foundation/utils/clock.h"
 
@@ -28,6 +29,9 @@ class SideDrawerModel : public ViewModel {
     // The menu: {id, icon, label, badge, dot, subtitle, check, divider} each.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    // The drawer's brand gradient, top to bottom, and the "Copied" mint.
+    Q_PROPERTY(qel::QelGradient gradient READ gradient CONSTANT)
+    Q_PROPERTY(QColor copiedColour READ copiedColour CONSTANT)
 public:
     static constexpr qint64 kCopiedMs = 2000;
 
@@ -41,6 +45,8 @@ public:
     QVariantList vipOthers() const { return m_vipOthers; }
     QVariantList entries() const { return m_entries; }
     bool checking() const { return m_checking; }
+    static QelGradient gradient();
+    static QColor copiedColour() { return QColor::fromRgba(0xFFA7F3D0); }
 
     // A menu entry by its id; the view closes the drawer first.
     Q_INVOKABLE void activate(const QString& id);

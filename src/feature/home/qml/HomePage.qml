@@ -1,0 +1,130 @@
+import QtQuick
+import Qel.Ui
+import Qel.Home
+
+// The home screen ("/"): the header on the hero band, the notice banner,
+// the connection card and the routing modes in a scrolling column at most
+// 720 wide, the floating connect bar once the orb is scrolled away, the
+// float ball over it all, and the side drawer. The start prompts and the
+// refused-line dialog come from the page's model.
+Item {
+    id: page
+    objectName: "homePage"
+    // The orb's scene time (the gallery pictures fixed moments).
+    property alias orbTime: card.orbTime
+
+    function openDrawer() { drawer.open() }
+
+    HomeViewModel {
+        id: home
+        onNoticeRequested: (request) => noticeDialog.createObject(page, { request: request }).open()
+        onLinePermissionRequested: (request) => linePermissionDialog.createObject(page, { request: request }).open()
+    }
+    HomeConnectionModel {
+        id: connection
+    }
+
+    QelBackground {
+        anchors.fill: parent
+
+        HomeHeader {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            onMenu: drawer.open()
+            onSettings: home.openSettings()
+        }
+
+        Item {
+            id: body
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+
+            Flickable {
+                id: list
+                objectName: "homeList"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: column.implicitHeight + 20 + 160
+                boundsBehavior: Flickable.StopAtBounds
+                onContentYChanged: home.scrolled(contentY)
+
+                Column {
+                    id: column
+                    x: (list.width - width) / 2
+                    y: 20
+                    width: Math.min(720, list.width - 40)
+                    spacing: 0
+
+                    HomeNoticeBanner {
+                        objectName: "noticeBanner"
+                        width: parent.width
+                        shown: home.hasNotice
+                        title: home.noticeTitle
+                        onClicked: home.openBannerNotice()
+                    }
+                    Item {
+                        width: 1
+                        height: home.hasNotice ? 14 : 0
+                    }
+                    ConnectionCard {
+                        id: card
+                        objectName: "connectionCard"
+                        width: parent.width
+                        model: connection
+                    }
+                    Item {
+                        width: 1
+                        height: 20
+                    }
+                    RoutingModeToggle {
+                        objectName: "routingModeToggle"
+                        width: parent.width
+                        model: connection
+                    }
+                }
+            }
+
+            FloatingConnectButton {
+                objectName: "floatingConnectBar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 20
+                width: Math.min(720, parent.width - 40)
+                model: connection
+                backdrop: list
+            }
+
+            FloatBallLayer {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    SideDrawer {
+        id: drawer
+    }
+
+    Component {
+        id: noticeDialog
+        HomeNoticeDialog {
+            onLinkActivated: (link) => home.openNoticeLink(link, request.title)
+            onFinished: (result) => {
+                home.answerNotice(request.token, result === true)
+                destroy()
+            }
+        }
+    }
+    Component {
+        id: linePermissionDialog
+        LinePermissionDialog {
+            onFinished: (result) => {
+                home.answerLinePermission(request.token, result === true)
+                destroy()
+            }
+        }
+    }
+}

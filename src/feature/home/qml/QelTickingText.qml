@@ -1,0 +1,41 @@
+import QtQuick
+import Qel.Ui
+
+// A text whose digits change often (speeds, durations, delays): every digit
+// takes the width of the widest one, so the text keeps its width while it
+// ticks and nothing beside it moves.
+Row {
+    id: ticking
+    property string text
+    property font font: Theme.body
+    property color color: Theme.textPrimary
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+
+    FontMetrics {
+        id: metrics
+        font: ticking.font
+    }
+    readonly property real digitWidth: {
+        let widest = 0
+        for (let d = 0; d < 10; ++d)
+            widest = Math.max(widest, metrics.advanceWidth(String(d)))
+        return Math.ceil(widest)
+    }
+
+    Repeater {
+        model: ticking.text.length
+        Text {
+            required property int index
+            readonly property string glyph: ticking.text.charAt(index)
+            readonly property bool digit: glyph >= "0" && glyph <= "9"
+            width: digit ? ticking.digitWidth : implicitWidth
+            text: glyph
+            font: ticking.font
+            color: ticking.color
+            horizontalAlignment: Text.AlignHCenter
+            Accessible.ignored: true
+        }
+    }
+}

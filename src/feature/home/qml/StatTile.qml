@@ -1,0 +1,73 @@
+import QtQuick
+import Qel.Ui
+import Qel.Home
+
+// One figure of the connection: an icon and a label over the value and its
+// unit. The value's digits keep their width while they tick.
+Rectangle {
+    id: tile
+    property string icon
+    property string label
+    property string value
+    property string unit
+    property bool active: false
+
+    implicitHeight: 62
+    radius: 14
+    color: Theme.surface
+    border.width: 1
+    border.color: Theme.border
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + value + (unit !== "" ? " " + unit : "")
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 10
+        anchors.leftMargin: 12
+        spacing: 4
+        Row {
+            width: parent.width
+            spacing: 5
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: tile.icon
+                size: 13
+                color: tile.active ? Theme.positive : Theme.indigo
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 18
+                text: tile.label
+                font: Kit.textStyle(Theme.caption, 11, 600)
+                color: Theme.textMuted
+                elide: Text.ElideRight
+            }
+        }
+        // Scales down to fit the tile, from the left.
+        Item {
+            width: parent.width
+            height: figure.height
+            Row {
+                id: figure
+                spacing: 4
+                transformOrigin: Item.Left
+                scale: Math.min(1, parent.width / Math.max(1, implicitWidth))
+                QelTickingText {
+                    anchors.bottom: parent.bottom
+                    text: tile.value
+                    font: Kit.textStyle(Theme.title, 16, 800)
+                    color: Theme.textPrimary
+                }
+                Text {
+                    id: unitText
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 2
+                    visible: tile.unit !== ""
+                    text: tile.unit
+                    font: Kit.textStyle(Theme.caption, 11, 600)
+                    color: Theme.textMuted
+                }
+            }
+        }
+    }
+}
