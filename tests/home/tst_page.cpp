@@ -1,6 +1,14 @@
-// The home page in a real window over the real holders.
-#include "support/screen_harness.h"
+// The home page in a real window: the orb and the floating bar act through
+// the page, a hidden bar takes no click, the drawer's entries lead to their
+// screens, a refused line raises its dialog whose answer leads on, the
+// notice dialog opens its link through the link opener, and a still page
+// draws no frame (a moving orb does, unless motion is reduced).
+
+#include "core/connect/connect_notifier.h"
+#include "core/connect/line_permission.h"
 #include "core/ui/theme.h"
+#include "feature/app/app_notifier.h"
+#include "home/screen_fixture.h"
 
 #include <QtTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -9,36 +17,126 @@ using namespace qel;
 using namespace qel::test;
 
 namespace {
+
 // The web engine must be readied before the application object exists.
 const bool webEngineReady = [] {
     QtWebEngineQuick::initialize();
     return true;
 }();
+
+const QString kPage = QStringLiteral("qrc:/qt/qml/Qel/Home/HomePage.qml");
+
+QString textOf(UiHarness& ui, const char* name, const char* prop = "text")
+{
+    QObject* o = ui.findObject(QString::fromLatin1(name));
+    return o ? o->property(prop).toString() : QStringLiteral("<missing>");
+}
+
+// Frames the window draws while events run for a moment.
+int framesWhileIdle(UiHarness& ui)
+{
+    ui.settle();
+    int frames = 0;
+    QObject::connect(ui.window(), &QQuickWindow::frameSwapped, ui.window(), [&frames] { ++frames; });
+    QTest::qWait(400);
+    return frames;
+}
+
 }  // namespace
 
 class TestPage : public QObject {
     Q_OBJECT
 private slots:
-    void dialogShowsWhole()
+    void orbAndBarActThroughThePage()
     {
-        UiHarness ui(QSize(400, 800));
-        QQuickItem* root = ui.loadQml(R"(
-import QtQuick
-import Qel.Ui
-import Qel.Home
-Rectangle {
-    color: Theme.background
-    LinePermissionDialog { id: dialog; request: ({ invite: false, tier: 2, tag: "x", hasLine: false }) }
-    Component.onCompleted: Qt.callLater(() => dialog.open())
-}
-)");
-        QVERIFY(root);
-        QTRY_VERIFY(ui.findObject("linePermissionCard"));
-        QObject* card = ui.findObject("linePermissionCard");
-        QTest::qWait(500);
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        QVERIFY(ui.load(kPage));
+        QCOMPARE(textOf(ui, "statusPill"), QStringLiteral("Not Protected"));
+        fx.engine->set(ConnectionStatus::connected());
+        QTRY_COMPARE(textOf(ui, "statusPill"), QStringLiteral("Protected"));
+        // The hidden bar cannot be clicked.
+        QVERIFY(!ui.find("floatingConnectBar")->isVisible());
+        QVERIFY(!ui.click("barConnectButton"));
+        ui.takeWarnings();
+
+        // A click on the orb stops the tunnel (the controller's pause first).
+        QVERIFY(ui.click("connectButton"));
+        QTRY_COMPARE(textOf(ui, "statusPill"), QStringLiteral("Connecting"));
+        ui.clock().advance(1000);
+        QTRY_COMPARE(fx.engine->aborts, 1);
+        fx.engine->set(ConnectionStatus::disconnected());
+        QTRY_COMPARE(textOf(ui, "statusPill"), QStringLiteral("Not Protected"));
+
+        // Scrolled far enough, the bar rises and its button toggles too.
+        auto* list = qobject_cast<QQuickItem*>(ui.findObject("homeList"));
+        ui.resize(QSize(400, 500));
+        list->setProperty("contentY", 421);
+        QTRY_VERIFY(ui.container().read(appNotifierProvider)->showFloatingButton());
+        QTRY_VERIFY(ui.find("floatingConnectBar")->isVisible());
+        fx.engine->set(ConnectionStatus::connected());
+        QVERIFY(ui.click("barConnectButton"));
+        QTRY_COMPARE(ui.container().read(connectNotifierProvider)->state(), ConnectionStatus::disconnecting());
+    }
+
+    void drawerLeadsToItsScreens()
+    {
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        QVERIFY(ui.load(kPage));
+        QVERIFY(ui.click("menuButton"));
+        QTRY_VERIFY(ui.find("drawer_history") && ui.find("drawer_history")->isVisible());
+        QCOMPARE(textOf(ui, "drawerAccountName"), QStringLiteral("Guest User"));
+        QVERIFY(ui.click("drawer_history"));
+        QTRY_COMPARE(ui.container().read(appRouterProvider)->location(), QStringLiteral("/history"));
+    }
+
+    void refusedLineDialogLeadsToMembership()
+    {
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        QVERIFY(ui.load(kPage));
+        ui.container().read(linePermissionPromptProvider)->set(40042);
+        QTRY_VERIFY(ui.find("linePermissionAccept") && ui.find("linePermissionAccept")->isVisible());
+        QCOMPARE(textOf(ui, "linePermissionTitle"), QStringLiteral("Get a membership to unlock"));
+        QVERIFY(ui.click("linePermissionAccept"));
+        QTRY_COMPARE(ui.container().read(appRouterProvider)->location(), QStringLiteral("/vip?group=100"));
+        QTRY_VERIFY(!ui.findObject("linePermissionCard"));
+    }
+
+    void noticeLinkGoesThroughTheOpener()
+    {
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        fx.notice = HomeNotice{5, QStringLiteral("Spring sale"), QStringLiteral("<p>Half price <a href=\"https://promo.test/a\">here</a></p>"),
+                               QStringLiteral("https://promo.test/sale"), std::nullopt, std::nullopt};
+        QVERIFY(ui.load(kPage));
+        // The start prompts show the pending notice once the update check is over.
+        QTRY_VERIFY_WITH_TIMEOUT(ui.find("dialogPrimary") && ui.find("dialogPrimary")->isVisible(), 15000);
+        QCOMPARE(textOf(ui, "dialogTitle"), QStringLiteral("Spring sale"));
+        QCOMPARE(textOf(ui, "dialogPrimary", "label"), QStringLiteral("View details"));
+        QVERIFY(ui.click("dialogPrimary"));
+        QTRY_COMPARE(fx.opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://promo.test/sale"))});
+    }
+
+    void stillPageDrawsNothing()
+    {
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        ui.container().read(reduceMotionProvider)->set(false);
+        QVERIFY(ui.load(kPage));
         ui.settle();
-        for (QObject* o = card; o; o = o->parent())
-            qDebug() << o << o->property("opacity") << o->property("visible");
+        QTest::qWait(300);
+        QCOMPARE(framesWhileIdle(ui), 0);
+
+        // While switching the orb moves, frame after frame...
+        fx.engine->set(ConnectionStatus::connecting());
+        QTRY_VERIFY(framesWhileIdle(ui) > 3);
+        // ...and stands still again when motion is reduced.
+        ui.container().read(reduceMotionProvider)->set(true);
+        ui.settle();
+        QTest::qWait(300);
+        QCOMPARE(framesWhileIdle(ui), 0);
     }
 };
 

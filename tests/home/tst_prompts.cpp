@@ -1,7 +1,7 @@
 // When the home page raises its start prompts as the application state moves
-// the way a new user meets it: the agreement first, the update and
-// membership dialogs whenever their flags rise, then once the agreement is
-// accepted and the update check is over the notice and the offer, once.
+// the way a new user meets it: the agreement is asked for first; once it is
+// accepted, the update check is over and no update dialog is open, the
+// notice and the offer come, once.
 
 #include "feature/home/home_prompts.h"
 
@@ -35,7 +35,7 @@ private slots:
         // Rebuilds with the same inputs ask nothing again.
         QCOMPARE(rules.next(in), QList<P>{});
         in.firstUseOpen = true;
-        QCOMPARE(rules.next(in), QList<P>{P::showFirstUse});
+        QCOMPARE(rules.next(in), QList<P>{});
         // Accepted while the update check still runs: no notice yet.
         in.firstUseOpen = false;
         in.firstUseAccepted = true;
@@ -43,26 +43,15 @@ private slots:
         // The check found an update: its dialog, and the notice waits for it.
         in.updateChecked = true;
         in.updateDialogOpen = true;
-        QCOMPARE(rules.next(in), QList<P>{P::showUpdate});
+        QCOMPARE(rules.next(in), QList<P>{});
         in.updateDialogOpen = false;
         QCOMPARE(rules.next(in), QList<P>{P::homePrompts});
         QVERIFY(rules.promptsShown());
         // Once per page, whatever changes later.
         in.updateDialogOpen = true;
-        QCOMPARE(rules.next(in), QList<P>{P::showUpdate});
+        QCOMPARE(rules.next(in), QList<P>{});
         in.updateDialogOpen = false;
         QCOMPARE(rules.next(in), QList<P>{});
-    }
-
-    void dialogsRequestedTogetherStackInOrder()
-    {
-        HomePromptRules rules;
-        HomePromptInputs in = signedIn();
-        in.firstUseOpen = true;
-        in.updateChecked = true;
-        in.updateDialogOpen = true;
-        in.vipRequiredDialogOpen = true;
-        QCOMPARE(rules.next(in), (QList<P>{P::showFirstUse, P::showUpdate, P::showVipRequired}));
     }
 
     void storedAcceptanceCountsBeforeTheStateKnowsIt()
@@ -82,9 +71,6 @@ private slots:
         in.updateChecked = true;
         in.firstUseOpen = true;
         QCOMPARE(rules.next(in), QList<P>{});
-        // The update dialog does not depend on the login.
-        in.updateDialogOpen = true;
-        QCOMPARE(rules.next(in), QList<P>{P::showUpdate});
     }
 
     void aForcedUpdateHoldsThePromptsBack()
@@ -94,7 +80,6 @@ private slots:
         in.firstUseAccepted = true;
         in.updateChecked = true;
         in.updateDialogOpen = true;
-        QCOMPARE(rules.next(in), QList<P>{P::showUpdate});
         for (int i = 0; i < 3; ++i)
             QCOMPARE(rules.next(in), QList<P>{});
         QVERIFY(!rules.promptsShown());

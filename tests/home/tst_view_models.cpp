@@ -353,12 +353,10 @@ private slots:
         answer(fx, QStringLiteral("/api/home_notice"),
                Json{{"id", 7}, {"title", ""}, {"content_html", "<p>Hello</p>"}, {"h5_url", " "}});
         auto* home = fx.attach<HomeViewModel>();
-        QSignalSpy firstUse(home, &HomeViewModel::firstUseRequested);
         QSignalSpy notices(home, &HomeViewModel::noticeRequested);
         QSignalSpy offer(home, &HomeViewModel::freeMemberOfferDue);
-        // The agreement is asked for and shown; nothing else comes yet.
-        QVERIFY(fx.until([&] { return firstUse.count() == 1; }));
-        QVERIFY(fx.app()->state().firstUseOpen);
+        // The agreement is asked for; nothing else comes yet.
+        QVERIFY(fx.until([&] { return fx.app()->state().firstUseOpen; }));
         QVERIFY(fx.until([&] { return fx.app()->state().updateChecked; }));
         fx.settle();
         QCOMPARE(notices.count(), 0);

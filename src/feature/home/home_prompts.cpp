@@ -25,15 +25,6 @@ QList<HomePrompt> HomePromptRules::next(const HomePromptInputs& in)
         in.loggedIn && in.preferencesLoaded && !accepted && !in.firstUseOpen)
         out << HomePrompt::requestFirstUse;
 
-    if (changed([](const HomePromptInputs& i) { return i.firstUseOpen; }) && in.loggedIn && in.firstUseOpen)
-        out << HomePrompt::showFirstUse;
-
-    if (changed([](const HomePromptInputs& i) { return i.updateDialogOpen; }) && in.updateDialogOpen)
-        out << HomePrompt::showUpdate;
-
-    if (changed([](const HomePromptInputs& i) { return i.vipRequiredDialogOpen; }) && in.vipRequiredDialogOpen)
-        out << HomePrompt::showVipRequired;
-
     if (changed([](const HomePromptInputs& i) {
             return std::tuple(i.loggedIn, i.accepted(), i.firstUseOpen, i.updateChecked, i.updateDialogOpen);
         }) &&

@@ -2,9 +2,10 @@
 // When the home page raises its start prompts. The page hands in what it
 // watches after every change; each prompt rule runs on the first pass and
 // again whenever one of its own inputs changed since the previous pass, and
-// answers what to raise now. The order of the answers is the order in which
-// dialogs requested in one pass are stacked: first-use agreement, update,
-// membership required, then the home notice and offer.
+// answers what to start now. (The start dialogs themselves follow the
+// application state's flags; these rules ask for the agreement and hold the
+// notice and the offer back until the agreement and the update check are
+// through.)
 
 #include <QList>
 #include <optional>
@@ -21,7 +22,6 @@ struct HomePromptInputs {
     bool firstUseOpen = false;
     bool updateChecked = false;
     bool updateDialogOpen = false;
-    bool vipRequiredDialogOpen = false;
 
     bool operator==(const HomePromptInputs&) const = default;
 
@@ -32,17 +32,13 @@ struct HomePromptInputs {
 enum class HomePrompt {
     // Ask the application state to open the agreement (right away).
     requestFirstUse,
-    // Show the agreement, the update dialog, the membership-required dialog.
-    showFirstUse,
-    showUpdate,
-    showVipRequired,
     // The home notice, then the free-membership offer; once per page.
     homePrompts,
 };
 
 class HomePromptRules {
 public:
-    // What to raise for this pass, in stacking order.
+    // What to start for this pass.
     QList<HomePrompt> next(const HomePromptInputs& inputs);
     bool promptsShown() const { return m_promptsShown; }
 

@@ -138,7 +138,6 @@ void HomeViewModel::reviewPrompts()
     in.firstUseOpen = app.firstUseOpen;
     in.updateChecked = app.updateChecked;
     in.updateDialogOpen = app.updateDialogOpen;
-    in.vipRequiredDialogOpen = app.vipRequiredDialogOpen;
     for (HomePrompt prompt : m_rules.next(in))
         raise(prompt);
 }
@@ -155,15 +154,6 @@ void HomeViewModel::raise(HomePrompt prompt)
         switch (prompt) {
         case HomePrompt::requestFirstUse:
             app->openFirstUse();
-            break;
-        case HomePrompt::showFirstUse:
-            emit self->firstUseRequested();
-            break;
-        case HomePrompt::showUpdate:
-            emit self->updateRequested(app->state().isUpdateForced);
-            break;
-        case HomePrompt::showVipRequired:
-            emit self->vipRequiredRequested();
             break;
         case HomePrompt::homePrompts:
             self->runHomePrompts();

@@ -1,14 +1,15 @@
 #pragma once
-// The home page: its start prompts (the server lines, the first-use
-// agreement, the update and membership-required dialogs, then once per page
-// the home notice and the free-membership offer), the line-permission dialog
+// The home page: its start prompts (the server lines, the request for the
+// first-use agreement, then once per page the home notice and the
+// free-membership offer), the line-permission dialog
 // whenever a connect was refused for a line, the notice banner and its
 // dialog, the floating bar's visibility from the scroll position, and the
 // header's settings action.
 //
-// Dialogs are shown by the page when asked through the signals below and
+// Its dialogs are shown by the page when asked through the signals below and
 // answer through the matching invokables, each answer carrying the token of
-// its request.
+// its request. The start dialogs (agreement, update, membership required)
+// follow the application state's flags on their own.
 
 #include "core/notices/home_notice.h"
 #include "core/ui/view_model.h"
@@ -52,9 +53,6 @@ public:
 
 signals:
     void noticeChanged();
-    void firstUseRequested();
-    void updateRequested(bool forced);
-    void vipRequiredRequested();
     // {token, title, html, link} (link "" without one).
     void noticeRequested(const QVariantMap& notice);
     // {token, code, invite, tier, tag, lineCode, lineName, hasLine}.

@@ -1,12 +1,14 @@
 import QtQuick
 import Qel.Ui
+import Qel.App
 import Qel.Home
 
 // The home screen ("/"): the header on the hero band, the notice banner,
 // the connection card and the routing modes in a scrolling column at most
 // 720 wide, the floating connect bar once the orb is scrolled away, the
-// float ball over it all, and the side drawer. The start prompts and the
-// refused-line dialog come from the page's model.
+// float ball over it all, and the side drawer. The start dialogs follow the
+// application state; the notice and the refused-line dialog come from the
+// page's model.
 Item {
     id: page
     objectName: "homePage"
@@ -106,6 +108,10 @@ Item {
 
     SideDrawer {
         id: drawer
+    }
+
+    StartDialogs {
+        anchors.fill: parent
     }
 
     Component {

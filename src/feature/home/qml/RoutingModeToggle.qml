@@ -15,7 +15,9 @@ Column {
         id: cards
         width: toggle.width
         spacing: 10
-        Accessible.role: Accessible.RadioButton
+        // One choice of two: each card is a button that says whether it is chosen.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: Texts.t.text("home.routeMode")
         ModeCard {
             objectName: "smartModeCard"
             width: (cards.width - cards.spacing) / 2
