@@ -13,7 +13,7 @@
 #include "core/router/route_table.h"
 #include "feature/home/float_ball_model.h"
 #include "feature/home/home_connection_model.h"
-#include "feature/home/home_links.h"
+#include "feature/activity_webview/activity_launcher.h"
 #include "feature/home/home_view_model.h"
 #include "feature/home/side_drawer_model.h"
 #include "home/home_fixture.h"
@@ -27,6 +27,16 @@ using namespace qel::test;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// Where the invite activity opens in this container ("invite" in the tables).
+QString expectedLocation(ProviderContainer& c, const QString& wanted)
+{
+    if (wanted != QStringLiteral("invite"))
+        return wanted;
+    QString location;
+    ActivityLauncherInvite::openInvite(c, [&](const QString& l, const QVariant&) { location = l; });
+    return location;
+}
 
 CountryModel line(const char* id, const char* iso, GroupLevel level)
 {
@@ -174,7 +184,7 @@ private slots:
         QTest::addColumn<QString>("accepted");
         QTest::newRow("40042") << 40042 << 2 << false << "/vip?group=100";
         QTest::newRow("40043") << 40043 << 3 << false << "/vip?group=200";
-        QTest::newRow("40044") << 40044 << 1 << true << inviteActivityLocation();
+        QTest::newRow("40044") << 40044 << 1 << true << "invite";
         QTest::newRow("40045") << 40045 << 3 << false << "/vip";
     }
     void refusedLineRaisesItsDialog()
@@ -204,7 +214,9 @@ private slots:
         home->answerLinePermission(first.value("token").toInt(), false);
         QCOMPARE(fx.router()->location(), RoutePaths::home);
         home->answerLinePermission(dialogs.last().first().toMap().value("token").toInt(), true);
-        QCOMPARE(fx.router()->location(), accepted);
+        const QString expected = expectedLocation(fx.container, accepted);
+        QVERIFY(expected.startsWith(invite ? QStringLiteral("/activity?") : QStringLiteral("/vip")));
+        QCOMPARE(fx.router()->location(), expected);
     }
 
     void drawerEntriesLeadToTheirScreens_data()
@@ -217,7 +229,7 @@ private slots:
         QTest::newRow("history") << "history" << "/history" << 3;
         QTest::newRow("announcements") << "announcements" << "/announcements" << 3;
         QTest::newRow("dns leak test") << "dnsLeakTest" << "/dns-leak-test" << 3;
-        QTest::newRow("invite") << "invite" << inviteActivityLocation() << 3;
+        QTest::newRow("invite") << "invite" << "invite" << 3;
         QTest::newRow("rewards") << "rewards" << "/rewards" << 3;
         QTest::newRow("about") << "about" << "/about" << 3;
         QTest::newRow("settings") << "settings" << "/settings" << 3;
@@ -234,7 +246,7 @@ private slots:
         fx.router()->push(RoutePaths::servers);
         auto* drawer = fx.attach<SideDrawerModel>();
         drawer->activate(id);
-        QCOMPARE(fx.router()->location(), location);
+        QCOMPARE(fx.router()->location(), expectedLocation(fx.container, location));
         QCOMPARE(fx.router()->depth(), depth);
         // Every entry reaches a screen of the route table (its page or its placeholder).
         QVERIFY(fx.router()->current()->found());
@@ -318,8 +330,9 @@ private slots:
         ball->tap();
         fx.clock->advance(260);
         ball->tap();
-        QCOMPARE(fx.router()->location(), activityLocation(QStringLiteral("float_ball"),
-                                                           QStringLiteral("https://act.test/a?b=1&c=2"), false));
+        QCOMPARE(fx.router()->location(),
+                 ActivityArgs({.bizCode = QStringLiteral("float_ball"), .url = QStringLiteral("https://act.test/a?b=1&c=2")})
+                     .location());
         QCOMPARE(fx.router()->current()->query().value("url").toString(), QStringLiteral("https://act.test/a?b=1&c=2"));
 
         // The close badge: gone for the run.

@@ -194,7 +194,7 @@ void FloatBallModel::openLink()
     if (!c || m_url.isEmpty())
         return;
     if (m_openInApp) {
-        c->read(appRouterProvider)->push(activityLocation(QStringLiteral("float_ball"), m_url, false));
+        openHomeActivity(*c, QStringLiteral("float_ball"), m_url);
         return;
     }
     // Only addresses of the schemes the system may handle go out; the

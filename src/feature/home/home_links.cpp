@@ -1,28 +1,30 @@
 #include "feature/home/home_links.h"
 
-#include "core/router/route_table.h"
+#include "core/router/app_router.h"
+#include "feature/activity_webview/activity_launcher.h"
 
-#include <QStringList>
-#include <QUrl>
+#include <QPointer>
 
 namespace qel {
 
-QString activityLocation(const QString& bizCode, const QString& url, bool needLogin)
+namespace {
+
+ActivityLauncher::Push pushOn(ProviderContainer& container)
 {
-    // Each value percent-encoded whole: an address's own "&", "=" and "#"
-    // stay inside its value.
-    QStringList items;
-    auto add = [&](const char* key, const QString& value) {
-        items << QLatin1String(key) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    QPointer<AppRouter> router = container.read(appRouterProvider);
+    return [router](const QString& location, const QVariant& extra) {
+        if (router)
+            router->push(location, extra);
     };
-    add("bizCode", bizCode);
-    if (!url.isEmpty())
-        add("url", url);
-    add("needLogin", needLogin ? QStringLiteral("1") : QStringLiteral("0"));
-    add("needSignature", QStringLiteral("0"));
-    return RoutePaths::activity + u'?' + items.join(u'&');
 }
 
-QString inviteActivityLocation() { return activityLocation(QStringLiteral("invite"), QString(), true); }
+}  // namespace
+
+void openHomeActivity(ProviderContainer& container, const QString& bizCode, const QString& url)
+{
+    ActivityLauncher::open(pushOn(container), bizCode, url);
+}
+
+void openInviteActivity(ProviderContainer& container) { ActivityLauncherInvite::openInvite(container, pushOn(container)); }
 
 }  // namespace qel

@@ -1,16 +1,17 @@
 #pragma once
-// Where the home screen's outward taps lead: the activity page (the float
-// ball's link, the invite activity) and the membership page.
+// Where the home screen's outward taps lead that are not plain routes: the
+// activity page for the float ball's link and the invite activity, both
+// opened through the activity launchers on the router.
 
 #include <QString>
-#include <optional>
 
 namespace qel {
 
-// "/activity" with the activity's business code, address and flags in its
-// query, as the activity page reads them.
-QString activityLocation(const QString& bizCode, const QString& url, bool needLogin);
-// The invitation activity (signed in): its address comes from the service.
-QString inviteActivityLocation();
+class ProviderContainer;
+
+// The activity page for an address (not signed in), e.g. the float ball's link.
+void openHomeActivity(ProviderContainer& container, const QString& bizCode, const QString& url);
+// The invite activity; nothing while no service address has been chosen.
+void openInviteActivity(ProviderContainer& container);
 
 }  // namespace qel

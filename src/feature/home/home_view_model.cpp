@@ -270,8 +270,10 @@ void HomeViewModel::answerLinePermission(int token, bool accepted)
 void HomeViewModel::followLinePermission(const LinePermissionPlan& plan)
 {
     // Nothing follows the membership page's close: no need to wait for it.
-    AppRouter* router = container()->read(appRouterProvider);
-    router->push(plan.invite ? inviteActivityLocation() : vipLocation(plan.targetGroup));
+    if (plan.invite)
+        openInviteActivity(*container());
+    else
+        container()->read(appRouterProvider)->push(vipLocation(plan.targetGroup));
 }
 
 void HomeViewModel::scrolled(double offset)

@@ -13,10 +13,6 @@
 
 namespace qel {
 
-// A text that holds "<html" is returned as it is; anything else becomes a
-// complete UTF-8 document with the theme's colours.
-QString wrapHtml(const QString& html, bool dark);
-
 class NoticeDocument : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -127,7 +127,7 @@ void SideDrawerModel::activate(const QString& id)
             continue;
         AppRouter* router = c->read(appRouterProvider);
         if (e.location.isEmpty())
-            router->push(inviteActivityLocation());
+            openInviteActivity(*c);
         else if (e.replacesStack)
             router->go(e.location);
         else

@@ -24,7 +24,7 @@ Item {
     Row {
         anchors.centerIn: parent
         spacing: 10
-        QelRocketMark {
+        HomeRocketMark {
             anchors.verticalCenter: parent.verticalCenter
             size: 30
         }

@@ -2,7 +2,7 @@ import QtQuick
 import Qel.Ui
 import Qel.Home
 
-// The brand mark: the resting rocket on a rounded square in the accent gradient.
+// The home header's brand mark: the resting rocket on a rounded square in the accent gradient.
 Item {
     id: mark
     property real size: 30
