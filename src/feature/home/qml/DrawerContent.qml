@@ -58,6 +58,9 @@ Flickable {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: drawerModel.accountName
+                // A long address shrinks a little before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 13
                 elide: Text.ElideRight
                 font: Kit.textStyle(Theme.title, 18, 800)
                 color: Theme.white

@@ -275,6 +275,7 @@ QelFestiveDialog {
                                 "dialogs.linePermission.perkDevices"]
                         Row {
                             required property string modelData
+                            width: parent ? parent.width : 0
                             spacing: 10
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -291,6 +292,8 @@ QelFestiveDialog {
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 20 - parent.spacing
+                                wrapMode: Text.Wrap
                                 text: Texts.t.text(modelData)
                                 font: Kit.textStyle(Theme.body, 14, 600)
                                 color: Theme.textSecondary

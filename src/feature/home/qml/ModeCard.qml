@@ -99,6 +99,9 @@ QelPressable {
         Text {
             width: parent.width
             text: card.hint
+            // Longer translations shrink to the card before they are cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
             elide: Text.ElideRight
             maximumLineCount: 1
             font: Kit.textStyle(Theme.label, 12, 400)

@@ -40,6 +40,9 @@ Rectangle {
                 text: tile.label
                 font: Kit.textStyle(Theme.caption, 11, 600)
                 color: Theme.textMuted
+                // Longer translations shrink to the tile before they are cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 7
                 elide: Text.ElideRight
             }
         }
