@@ -54,7 +54,9 @@ bool storeGuestSession(const QString& supportDir, const QString& base)
                                                                   QStringLiteral("test"), QStringLiteral("Linux"),
                                                                   QStringLiteral("1.0.0")});
         });
-        test::await(awaitSharedPreferences(c));
+        // The agreement was accepted before: no start dialog covers home.
+        const PreferencesStorePtr store = test::await(awaitSharedPreferences(c));
+        test::await(store->setBool(QStringLiteral("firstUseAccepted"), true));
         stored = test::await(signInAsGuest(c)).has_value();
     }
     AppDirectories::setApplicationSupportOverride(QString());

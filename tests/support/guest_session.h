@@ -34,7 +34,9 @@ inline bool storeGuestSession(const QString& supportDir, const QString& base)
                                                                   QStringLiteral("test"), QStringLiteral("Linux"),
                                                                   QStringLiteral("1.0.0")});
         });
-        await(awaitSharedPreferences(c));
+        // The agreement was accepted before: no start dialog covers home.
+        const PreferencesStorePtr store = await(awaitSharedPreferences(c));
+        await(store->setBool(QStringLiteral("firstUseAccepted"), true));
         stored = await(signInAsGuest(c)).has_value();
     }
     AppDirectories::setApplicationSupportOverride(QString());
