@@ -14,6 +14,7 @@
 #include "service/operator_service.h"
 #include "support/await.h"
 #include "support/client_process.h"
+#include "support/guest_session.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/core/app_info_entity.h"
 
@@ -68,35 +69,6 @@ QByteArray statusLine(qint64 pid, const QByteArray& key)
 
 const QByteArray kWebEngineProcess = "QtWebEngineProc";
 
-// A guest session stored the way the client stores it after a sign-in; the
-// guest's user id, "" when the sign-in failed.
-QString storeGuestSession(const QString& supportDir, const QString& base)
-{
-    AppDirectories::setApplicationSupportOverride(supportDir);
-    QString uid;
-    {
-        ProviderContainer c;
-        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
-        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
-            PreferencesConfig config;
-            config.filePath = file;
-            return new ValueHolder<PreferencesConfig>(config);
-        });
-        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("activity-test"),
-                                                                  QStringLiteral("test"), QStringLiteral("Linux"),
-                                                                  QStringLiteral("1.0.0")});
-        });
-        await(awaitSharedPreferences(c));
-        if (const auto user = await(signInAsGuest(c)))
-            uid = user->userId;
-    }
-    AppDirectories::setApplicationSupportOverride(QString());
-    return uid;
-}
-
 }  // namespace
 
 class ClientTest : public QObject {
@@ -122,8 +94,7 @@ class ClientTest : public QObject {
     bool startSignedIn(ClientProcess& client, QString* uid)
     {
         QDir().mkpath(client.supportDir());
-        *uid = storeGuestSession(client.supportDir(), m_service.baseUrl());
-        if (uid->isEmpty())
+        if (!storeGuestSession(client.supportDir(), m_service.baseUrl(), uid))
             return false;
         return client.start(QStringLiteral(QEL_CLIENT_PATH)) && client.waitFor(QStringLiteral("route_home"), 60'000);
     }

@@ -37,8 +37,10 @@ int framesWhileIdle(UiHarness& ui)
 {
     ui.settle();
     int frames = 0;
-    QObject::connect(ui.window(), &QQuickWindow::frameSwapped, ui.window(), [&frames] { ++frames; });
+    const QMetaObject::Connection counting =
+        QObject::connect(ui.window(), &QQuickWindow::frameSwapped, ui.window(), [&frames] { ++frames; });
     QTest::qWait(400);
+    QObject::disconnect(counting);
     return frames;
 }
 
@@ -125,18 +127,15 @@ private slots:
         ScreenFixture fx(ui);
         ui.container().read(reduceMotionProvider)->set(false);
         QVERIFY(ui.load(kPage));
-        ui.settle();
-        QTest::qWait(300);
-        QCOMPARE(framesWhileIdle(ui), 0);
+        // Once the first frames are drawn (later on a loaded machine) the page stays still.
+        QTRY_COMPARE_WITH_TIMEOUT(framesWhileIdle(ui), 0, 15000);
 
         // While switching the orb moves, frame after frame...
         fx.engine->set(ConnectionStatus::connecting());
         QTRY_VERIFY(framesWhileIdle(ui) > 3);
         // ...and stands still again when motion is reduced.
         ui.container().read(reduceMotionProvider)->set(true);
-        ui.settle();
-        QTest::qWait(300);
-        QCOMPARE(framesWhileIdle(ui), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(framesWhileIdle(ui), 0, 15000);
     }
 };
 

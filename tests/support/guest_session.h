@@ -15,7 +15,7 @@
 
 namespace qel::test {
 
-inline bool storeGuestSession(const QString& supportDir, const QString& base)
+inline bool storeGuestSession(const QString& supportDir, const QString& base, QString* userId = nullptr)
 {
     AppDirectories::setApplicationSupportOverride(supportDir);
     bool stored = false;
@@ -37,7 +37,10 @@ inline bool storeGuestSession(const QString& supportDir, const QString& base)
         // The agreement was accepted before: no start dialog covers home.
         const PreferencesStorePtr store = await(awaitSharedPreferences(c));
         await(store->setBool(QStringLiteral("firstUseAccepted"), true));
-        stored = await(signInAsGuest(c)).has_value();
+        const auto user = await(signInAsGuest(c));
+        stored = user.has_value();
+        if (user && userId)
+            *userId = user->userId;
     }
     AppDirectories::setApplicationSupportOverride(QString());
     return stored;

@@ -511,7 +511,7 @@ private slots:
         const QString checkin = QStringLiteral("{method: 'get', path: '/api/checkin_status'}");
         QTest::newRow("lower-case method") << checkin << QByteArray() << 0 << "" << QByteArray("GET");
         QTest::newRow("post with body and query")
-            << "{method: 'Post', path: '/api/feedback_commit', data: {content: 'hi'}, query: {q: 1}}" << QByteArray()
+            << "{method: 'Post', path: '/api/feedback_commit', data: {type: 1, content: 'hello there'}, query: {q: 1}}" << QByteArray()
             << 0 << "" << QByteArray("POST");
         QTest::newRow("unsupported method") << "{method: 'patch', path: '/api/checkin_status'}" << QByteArray()
                                             << 1001 << "method 不支持: PATCH" << QByteArray();
@@ -578,7 +578,7 @@ private slots:
             QVERIFY(!requests[0].header("x-app-sg").isEmpty());
         }
         if (sent == "POST") {
-            QCOMPARE_JSON(Json::parse(requests[0].body.toStdString()), (Json{{"content", "hi"}}));
+            QCOMPARE_JSON(Json::parse(requests[0].body.toStdString()), (Json{{"type", 1}, {"content", "hello there"}}));
             QCOMPARE(requests[0].queryValue(QStringLiteral("q")), QStringLiteral("1"));
         }
     }
@@ -591,7 +591,7 @@ private slots:
         held.hold = true;
         held.times = 1;
         m_fx->service.setSwitch(QStringLiteral("/api/feedback_commit"), held);
-        const QString params = QStringLiteral("{method: 'POST', path: '/api/feedback_commit', data: {content: 'x'}}");
+        const QString params = QStringLiteral("{method: 'POST', path: '/api/feedback_commit', data: {type: 1, content: 'hello there'}}");
         m_web->evaluate(QStringLiteral("track('first', JSBridge.call('http.request', %1));"
                                        "track('second', JSBridge.call('http.request', %1)); true")
                             .arg(params));
