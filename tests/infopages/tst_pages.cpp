@@ -200,7 +200,7 @@ private slots:
         QVERIFY(ui.find(QStringLiteral("contentInput"))->hasActiveFocus());
         QVERIFY(ui.type(QStringLiteral("contentInput"), QString(498, u'x') + QStringLiteral("abcd")));
         QVERIFY(!shows(ui, "contentError"));
-        QCOMPARE(textOf(ui, "contentInput").size(), 500);
+        QTRY_COMPARE(textOf(ui, "contentInput").size(), 500);
 
         ui.find(QStringLiteral("contentInput"))->setProperty("text", QString());
         QVERIFY(ui.click(QStringLiteral("kind_bug")));

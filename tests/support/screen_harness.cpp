@@ -216,10 +216,24 @@ bool UiHarness::type(const QString& objectName, const QString& text)
         qInfo("type: %s cannot take text", qPrintable(objectName));
         return false;
     }
-    m_window->requestActivate();
-    item->forceActiveFocus(Qt::OtherFocusReason);
-    for (const QChar c : text)
+    // Another test's window on the shared display can take the activation
+    // (and with it the active focus) between two keys; take it back first.
+    const auto focus = [&] {
+        if (!m_window->isActive()) {
+            m_window->requestActivate();
+            QTest::qWaitForWindowActive(m_window, 2000);
+        }
+        if (!item->hasActiveFocus())
+            item->forceActiveFocus(Qt::OtherFocusReason);
+        return item->hasActiveFocus();
+    };
+    for (const QChar c : text) {
+        if (!focus()) {
+            qInfo("type: %s lost the keyboard", qPrintable(objectName));
+            return false;
+        }
         QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     settle();
     return true;
 }
