@@ -7,6 +7,8 @@
 
 namespace qel {
 
+struct UserInfo;
+
 struct AccountFacts {
     QString userId;
     std::optional<QString> email;
@@ -26,5 +28,8 @@ struct AccountFacts {
     // "SVIP", "VIP", "FVIP" (the first whose flag is 1 or -1) or "FREE".
     QString highestLevel() const;
 };
+
+// The facts of a stored account record.
+AccountFacts accountFactsOf(const UserInfo& account);
 
 }  // namespace qel

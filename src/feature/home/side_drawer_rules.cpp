@@ -88,24 +88,6 @@ const QList<DrawerEntry>& drawerEntries()
     return entries;
 }
 
-AccountFacts accountFactsOf(const UserInfo& a)
-{
-    AccountFacts f;
-    f.userId = a.userId;
-    f.email = a.email;
-    f.phone = a.phone;
-    f.isFvip = a.isFvip;
-    f.isVipFlag = a.isVipFlag;
-    f.isSvip = a.isSvip;
-    f.fvipExpireTime = a.fvipExpireTime;
-    f.vipExpireTime = a.vipExpireTime;
-    f.svipExpireTime = a.svipExpireTime;
-    f.fvipExpireText = a.fvipExpireText;
-    f.vipExpireText = a.vipExpireText;
-    f.svipExpireText = a.svipExpireText;
-    return f;
-}
-
 QString drawerAccountName(const AccountDisplay& display, const Translations& t)
 {
     if (display.contact.startsWith(QStringLiteral("ID: ")))

@@ -34,7 +34,6 @@ struct DrawerEntry {
 const QList<DrawerEntry>& drawerEntries();
 
 // The account record as the display helpers read it.
-AccountFacts accountFactsOf(const UserInfo& account);
 
 // The name on the account row: the masked e-mail or the masked phone, else
 // "Guest User" (also for an account that only has an id).

@@ -23,24 +23,6 @@ namespace {
 const QString kNoId = QStringLiteral("—");
 const QString kStillLoading = QStringLiteral("…");
 
-AccountFacts factsOf(const UserInfo& a)
-{
-    AccountFacts f;
-    f.userId = a.userId;
-    f.email = a.email;
-    f.phone = a.phone;
-    f.isFvip = a.isFvip;
-    f.isVipFlag = a.isVipFlag;
-    f.isSvip = a.isSvip;
-    f.fvipExpireTime = a.fvipExpireTime;
-    f.vipExpireTime = a.vipExpireTime;
-    f.svipExpireTime = a.svipExpireTime;
-    f.fvipExpireText = a.fvipExpireText;
-    f.vipExpireText = a.vipExpireText;
-    f.svipExpireText = a.svipExpireText;
-    return f;
-}
-
 // Tier of a level: none for the free level, else by its group number.
 int tierOf(const QString& level)
 {
@@ -110,7 +92,7 @@ void ProfileViewModel::updateAccount()
         return;
     const Translations& t = c->read(translationsProvider)->translations();
     const std::optional<UserInfo>& account = c->read(currentUserInfoProvider)->state();
-    const AccountDisplay display = AccountDisplay::of(account ? std::optional<AccountFacts>(factsOf(*account)) : std::nullopt,
+    const AccountDisplay display = AccountDisplay::of(account ? std::optional<AccountFacts>(accountFactsOf(*account)) : std::nullopt,
                                                       c->read(userIdProvider)->value());
     bool changed = false;
     auto set = [&changed](auto& field, auto value) {

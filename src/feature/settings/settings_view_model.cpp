@@ -15,28 +15,6 @@
 
 namespace qel {
 
-namespace {
-
-AccountFacts factsOf(const UserInfo& a)
-{
-    AccountFacts f;
-    f.userId = a.userId;
-    f.email = a.email;
-    f.phone = a.phone;
-    f.isFvip = a.isFvip;
-    f.isVipFlag = a.isVipFlag;
-    f.isSvip = a.isSvip;
-    f.fvipExpireTime = a.fvipExpireTime;
-    f.vipExpireTime = a.vipExpireTime;
-    f.svipExpireTime = a.svipExpireTime;
-    f.fvipExpireText = a.fvipExpireText;
-    f.vipExpireText = a.vipExpireText;
-    f.svipExpireText = a.svipExpireText;
-    return f;
-}
-
-}  // namespace
-
 SettingsViewModel::SettingsViewModel(QObject* parent) : ViewModel(parent) {}
 
 QVariantList SettingsViewModel::languages()
@@ -86,7 +64,7 @@ void SettingsViewModel::refreshAccount()
     const auto& user = read(currentUserInfoProvider)->state();
     const std::optional<QString> storedId = read(userIdProvider)->value();
     const AccountDisplay display =
-        AccountDisplay::of(user ? std::optional<AccountFacts>(factsOf(*user)) : std::nullopt, storedId);
+        AccountDisplay::of(user ? std::optional<AccountFacts>(accountFactsOf(*user)) : std::nullopt, storedId);
     const QString label = display.hasContact() ? display.contact : t.drawer().guestUser();
     QString summary = account_labels::planLabel(t, display, read(levelNamesProvider)->value());
     const auto& quota = read(deviceQuotaProvider)->state();

@@ -37,24 +37,6 @@ QString formatted(const char* key, const QVariantMap& args)
 
 const Translations& translations() { return LocaleSettings::instance().currentTranslations(); }
 
-AccountFacts factsOf(const UserInfo& a)
-{
-    AccountFacts f;
-    f.userId = a.userId;
-    f.email = a.email;
-    f.phone = a.phone;
-    f.isFvip = a.isFvip;
-    f.isVipFlag = a.isVipFlag;
-    f.isSvip = a.isSvip;
-    f.fvipExpireTime = a.fvipExpireTime;
-    f.vipExpireTime = a.vipExpireTime;
-    f.svipExpireTime = a.svipExpireTime;
-    f.fvipExpireText = a.fvipExpireText;
-    f.vipExpireText = a.vipExpireText;
-    f.svipExpireText = a.svipExpireText;
-    return f;
-}
-
 QString stateName(Qt::ApplicationState state)
 {
     switch (state) {
@@ -118,7 +100,7 @@ void VipPageViewModel::showCatalogue(const VipPackagesState& state)
 
 void VipPageViewModel::showAccount(const std::optional<UserInfo>& account)
 {
-    const AccountDisplay display = AccountDisplay::of(account ? std::optional<AccountFacts>(factsOf(*account)) : std::nullopt);
+    const AccountDisplay display = AccountDisplay::of(account ? std::optional<AccountFacts>(accountFactsOf(*account)) : std::nullopt);
     m_level = display.level;
     m_expiry = display.expiry;
     m_expireText = display.expireText;
