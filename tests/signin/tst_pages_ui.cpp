@@ -5,6 +5,7 @@
 #include "account/account_fixture.h"
 #include "core/account/current_user_info.h"
 #include "core/account/login_state.h"
+#include "core/router/app_router.h"
 #include "core/ui/toast.h"
 #include "core/ui/toast_sinks.h"
 #include "support/screen_harness.h"
@@ -63,6 +64,7 @@ struct Screen {
     }
 
     bool signedIn() { return ui.container().read(loginStateProvider)->value(); }
+    AppRouter* router() { return ui.container().read(appRouterProvider); }
     void signInAs(const QString& uid)
     {
         const QString token = service.world().issueToken(uid);
@@ -132,7 +134,7 @@ private slots:
         QVERIFY(s.ui.load(kAuth));
         QVERIFY(s.ui.click(QStringLiteral("signInButton")));
         QTRY_VERIFY(s.shows(QStringLiteral("loginForm")));
-        QVERIFY(s.ui.click(QStringLiteral("footLink")));
+        QVERIFY(s.ui.click(QStringLiteral("signUpLink")));
         QTRY_VERIFY(s.shows(QStringLiteral("registerForm")));
         QVERIFY(s.ui.click(QStringLiteral("backButton")));
         QTRY_VERIFY(s.shows(QStringLiteral("loginForm")));
@@ -151,7 +153,7 @@ private slots:
         QVERIFY(s.ui.load(kAuth));
         QVERIFY(s.ui.click(QStringLiteral("signInButton")));
         QTRY_VERIFY(s.shows(QStringLiteral("loginForm")));
-        QVERIFY(s.ui.click(QStringLiteral("footLink")));
+        QVERIFY(s.ui.click(QStringLiteral("signUpLink")));
         QTRY_VERIFY(s.shows(QStringLiteral("registerForm")));
 
         QQuickItem* send = s.ui.find(QStringLiteral("sendCodeButton"));
@@ -234,9 +236,10 @@ private slots:
         QVERIFY(s.focused(QStringLiteral("confirmationField")));
         s.ui.find(QStringLiteral("confirmationField"))->setProperty("text", QString());
         QVERIFY(s.ui.type(QStringLiteral("confirmationField"), QStringLiteral("bound pass 1")));
-        QSignalSpy left(s.ui.root(), SIGNAL(backRequested()));
+        // Opened as the only page: it gives way to the profile.
+        QCOMPARE(s.router()->depth(), 1);
         QVERIFY(s.ui.click(QStringLiteral("bindSubmit")));
-        QTRY_COMPARE(left.size(), 1);
+        QTRY_COMPARE(s.router()->location(), QStringLiteral("/profile"));
         QVERIFY(s.toasts.contains(QStringLiteral("Bind successful")));
         QTRY_COMPARE(s.ui.find(QStringLiteral("emailStatus"))->property("value").toString(), QStringLiteral("window.guest@example.test"));
     }
@@ -251,6 +254,9 @@ private slots:
         QVERIFY(s.focused(QStringLiteral("identifierField")));
 
         s.signInAs(QStringLiteral("1001"));
+        QTRY_COMPARE(s.router()->location(), QStringLiteral("/"));
+        s.router()->push(QStringLiteral("/profile"));
+        s.router()->push(QStringLiteral("/change-password"));
         QVERIFY(s.ui.load(kChange));
         QVERIFY(!s.shows(QStringLiteral("guestHint")));
         QVERIFY(s.ui.type(QStringLiteral("currentField"), QStringLiteral("secret-1")));
@@ -258,9 +264,8 @@ private slots:
         QVERIFY(s.ui.type(QStringLiteral("confirmationField"), QStringLiteral("changed 123")));
         QVERIFY(s.ui.click(QStringLiteral("offlineToggle")));
         QVERIFY(s.ui.find(QStringLiteral("offlineToggle"))->property("value").toBool());
-        QSignalSpy left(s.ui.root(), SIGNAL(backRequested()));
         QVERIFY(s.ui.click(QStringLiteral("changeSubmit")));
-        QTRY_COMPARE(left.size(), 1);
+        QTRY_COMPARE(s.router()->location(), QStringLiteral("/profile"));
         QVERIFY(s.toasts.contains(QStringLiteral("Password updated")));
         QCOMPARE(nlohmann::ordered_json::parse(s.service.requests().last().body.toStdString()).value("offline", -1), 1);
     }

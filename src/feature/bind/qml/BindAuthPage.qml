@@ -1,6 +1,7 @@
 import QtQuick
 import Qel.Ui
 import Qel.Bind
+import Qel.Router
 
 // Binding an e-mail address or phone number and a password to the signed-in
 // (guest) account: send a code, enter it, choose and confirm a password.
@@ -16,9 +17,9 @@ Item {
 
     // Back to where the page came from, else to the profile.
     function leave() {
-        page.backRequested()
+        if (!Navigation.pop())
+            Navigation.go("/profile")
     }
-    signal backRequested()
 
     function err(key) { return key !== "" ? Texts.t.text(key) : "" }
 
@@ -73,7 +74,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "back-arrow"
                         tooltip: Texts.t.text("common.back")
-                        onClicked: page.backRequested()
+                        onClicked: Navigation.back()
                     }
                     Row {
                         anchors.centerIn: parent

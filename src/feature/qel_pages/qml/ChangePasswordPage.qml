@@ -1,6 +1,7 @@
 import QtQuick
 import Qel.Ui
 import Qel.QelPages
+import Qel.Router
 
 // Changing the password with the current one, optionally signing the other
 // devices out. A guest account has no password: the page says so and
@@ -10,12 +11,12 @@ QelPageScaffold {
     objectName: "changePasswordPage"
     title: Texts.t.text("services.password.title")
 
-    // The page opens the reset page; whoever shows the page carries it out.
-    signal passwordResetRequested()
+    onBackRequested: Navigation.back()
 
+    // Done: the page goes; as the only page it stays.
     ChangePasswordViewModel {
         id: model
-        onFinished: page.backRequested()
+        onFinished: Navigation.pop()
     }
 
     function err(key) { return key !== "" ? Texts.t.text(key) : "" }
@@ -145,7 +146,7 @@ QelPageScaffold {
                             anchors.horizontalCenter: parent.horizontalCenter
                             label: Texts.t.text("services.password.forgot")
                             fontSize: 14
-                            onClicked: page.passwordResetRequested()
+                            onClicked: Navigation.push("/password-reset")
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Qel.Ui
 import Qel.QelPages
+import Qel.Router
 
 // Setting a new password with a verification code: the code goes to the
 // e-mail address or phone number typed in; a code received earlier works
@@ -10,9 +11,12 @@ QelPageScaffold {
     objectName: "passwordResetPage"
     title: Texts.t.text("qelPages.passwordReset")
 
+    onBackRequested: Navigation.back()
+
+    // Done: the page goes; as the only page it stays.
     PasswordResetViewModel {
         id: model
-        onFinished: page.backRequested()
+        onFinished: Navigation.pop()
     }
 
     function err(key) { return key !== "" ? Texts.t.text(key) : "" }
