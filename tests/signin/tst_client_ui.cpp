@@ -39,10 +39,23 @@ class TstClientUi : public QObject {
     }
     QString location() { return navigation({{QStringLiteral("prop"), QStringLiteral("location")}}).value(QStringLiteral("value")).toString(); }
     bool at(const QString& where) { return m_client.waitUntil([&] { return location() == where; }, 20'000); }
+    // Pages and sign-in views stand still: one sliding or fading in takes
+    // no clicks yet, and one fading out may still be found by name.
+    bool settled()
+    {
+        return m_client.waitUntil(
+            [&] {
+                return !m_client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
+                       !m_client.get(QStringLiteral("authViews"), QStringLiteral("busy")).toBool();
+            },
+            10'000);
+    }
     bool click(const QString& name)
     {
-        if (!m_client.waitFor(name))
+        if (!m_client.waitFor(name) || !settled()) {
+            qWarning("%s never showed, or the page never settled", qPrintable(name));
             return false;
+        }
         const bool ok = m_client.click(name);
         if (!ok)
             qWarning("cannot click %s: %s", qPrintable(name), qPrintable(m_client.lastError()));
@@ -50,6 +63,8 @@ class TstClientUi : public QObject {
     }
     bool type(const QString& name, const QString& text)
     {
+        if (!m_client.waitFor(name) || !settled())
+            return false;
         const bool ok = m_client.type(name, text, true);
         if (!ok)
             qWarning("cannot type into %s: %s", qPrintable(name), qPrintable(m_client.lastError()));
@@ -148,7 +163,7 @@ private slots:
         QVERIFY(type(QStringLiteral("confirmationField"), kPassword));
         QVERIFY(click(QStringLiteral("bindSubmit")));
         QVERIFY(m_client.waitForText(QStringLiteral("Bind successful")));
-        QVERIFY(at(QStringLiteral("/")));
+        QVERIFY2(at(QStringLiteral("/")), qPrintable(location()));
 
         QVERIFY(click(QStringLiteral("menuButton")));
         QVERIFY(m_client.waitUntil(

@@ -95,7 +95,8 @@ private slots:
     }
 
     // Inside a flickable, as in a scrolling page: two clicks in a row are
-    // two clicks, never a double click.
+    // two clicks, never a double click; a control below the fold is
+    // scrolled into view (never past the content's end) and then clicked.
     void clicksReachAnItemInAFlickable()
     {
         UiHarness ui;
@@ -105,7 +106,9 @@ private slots:
                 id: scene
                 property int clicks: 0
                 property int doubleClicks: 0
+                property int deepClicks: 0
                 Flickable {
+                    objectName: "list"
                     anchors.fill: parent
                     contentHeight: 2000
                     MouseArea {
@@ -113,6 +116,11 @@ private slots:
                         x: 100; y: 300; width: 120; height: 48
                         onClicked: ++scene.clicks
                         onDoubleClicked: ++scene.doubleClicks
+                    }
+                    MouseArea {
+                        objectName: "deep"
+                        x: 100; y: 1900; width: 120; height: 48
+                        onClicked: ++scene.deepClicks
                     }
                 }
             }
@@ -122,6 +130,12 @@ private slots:
         QVERIFY(m_driver->run({{"click", "target"}}).value("ok").toBool());
         QTRY_COMPARE(root->property("clicks").toInt(), 2);
         QCOMPARE(root->property("doubleClicks").toInt(), 0);
+
+        QQuickItem* list = ui.find(QStringLiteral("list"));
+        QVERIFY(m_driver->run({{"click", "deep"}}).value("ok").toBool());
+        QTRY_COMPARE(root->property("deepClicks").toInt(), 1);
+        QCOMPARE(list->property("contentY").toReal(), 2000 - list->height());
+        QCOMPARE(root->property("clicks").toInt(), 2);
     }
 
     void refusesWhatAUserCannotDo_data()

@@ -1,5 +1,7 @@
 #include "core/ui/window_driver.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -65,6 +67,31 @@ void mouseClick(QQuickWindow* window, QPointF at)
         qt_handleMouseEvent(target, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, timestamp + 1);
     if (target)
         qt_handleMouseEvent(target, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, timestamp + 50);
+}
+
+// Scrolls every flickable around the item, innermost first, until the
+// item's middle is inside its viewport: a user scrolls a control below the
+// fold into view before pressing it. Never past the content's ends.
+void scrollIntoView(QQuickItem* item)
+{
+    const QPointF middle(item->width() / 2, item->height() / 2);
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        const QPointF at = item->mapToItem(view, middle);
+        auto scroll = [view](qreal pos, qreal extent, const char* contentPos, const char* origin, const char* contentSize,
+                             const char* startMargin, const char* endMargin) {
+            if (pos >= 0 && pos <= extent)
+                return;
+            const qreal first = view->property(origin).toReal() - view->property(startMargin).toReal();
+            const qreal last = view->property(origin).toReal() + view->property(contentSize).toReal() +
+                               view->property(endMargin).toReal() - extent;
+            const qreal wanted = view->property(contentPos).toReal() + pos - extent / 2;
+            view->setProperty(contentPos, std::clamp(wanted, first, std::max(first, last)));
+        };
+        scroll(at.y(), view->height(), "contentY", "originY", "contentHeight", "topMargin", "bottomMargin");
+        scroll(at.x(), view->width(), "contentX", "originX", "contentWidth", "leftMargin", "rightMargin");
+    }
 }
 
 }  // namespace
@@ -137,6 +164,7 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
             return failed(QStringLiteral("no visible item of that name"));
         if (!item->isEnabled())
             return failed(QStringLiteral("the item is disabled"));
+        scrollIntoView(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
             return failed(QStringLiteral("the item lies outside the window"));

@@ -7,7 +7,8 @@
 // JSON object per line:
 //   {"find": "loginForm"}                      -> {"ok": true, "visible": true, "enabled": true}
 //   {"click": "signInSubmit"}                  -> {"ok": true}
-//     (a mouse click at its middle, as the windowing system delivers one;
+//     (a mouse click at its middle, as the windowing system delivers one,
+//     after scrolling the flickables around it to bring it into view;
 //     refused when hidden, disabled or outside the window)
 //   {"type": "passwordField", "text": "..."}   -> {"ok": true}
 //   {"type": "passwordField", "text": "...", "replace": true}  (in place of what it holds)

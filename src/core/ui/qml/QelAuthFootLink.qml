@@ -7,6 +7,9 @@ Item {
     id: root
     property string leadText
     property string linkText
+    // The link's own name: a click at the line's centre may land on the
+    // lead text, so tests and tools act on the link itself.
+    property alias linkName: link.objectName
 
     signal clicked()
 
@@ -24,6 +27,7 @@ Item {
             color: Theme.textMuted
         }
         QelAuthLink {
+            id: link
             objectName: "footLink"
             anchors.verticalCenter: parent.verticalCenter
             text: root.linkText

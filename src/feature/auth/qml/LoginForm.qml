@@ -98,7 +98,8 @@ Column {
     }
     Item { width: 1; height: 18 }
     QelAuthFootLink {
-        objectName: "signUpLink"
+        objectName: "signUpFoot"
+        linkName: "signUpLink"
         anchors.horizontalCenter: parent.horizontalCenter
         leadText: Texts.t.text("auth.noAccount")
         linkText: Texts.t.text("auth.signUpLink")

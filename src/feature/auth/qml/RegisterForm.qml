@@ -256,7 +256,8 @@ Column {
     }
     Item { width: 1; height: 18 }
     QelAuthFootLink {
-        objectName: "signInLink"
+        objectName: "signInFoot"
+        linkName: "signInLink"
         anchors.horizontalCenter: parent.horizontalCenter
         leadText: Texts.t.text("auth.alreadyHaveAccount")
         linkText: Texts.t.text("auth.signInLink")
