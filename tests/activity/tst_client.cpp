@@ -1,7 +1,8 @@
 // The real client program against the local service, driven through its
 // window: signed in and idle on the home screen it has started no web engine
-// process; the invite activity opened through its route goes through the
-// service's redirect and talks to the client through the bridge; an
+// process; the invite activity opened from home's drawer acknowledges and
+// is handed the signed-in user's id; opened at a bare location it goes
+// through the service's redirect and is refused the user's data; an
 // activity that never acknowledges is reloaded once and then given up.
 
 #include "core/api/build_settings.h"
@@ -110,10 +111,61 @@ class ClientTest : public QObject {
         return pushed.value(QStringLiteral("ok")).toBool();
     }
 
+    // The pages stand still: a page sliding in or out takes no clicks.
+    static bool pagesSettled(ClientProcess& client)
+    {
+        return client.waitUntil(
+            [&] { return !client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool(); }, 20'000);
+    }
+
 private slots:
     // The development build's third service address.
     void initTestCase() { QVERIFY2(m_service.start(18080), "the local service cannot listen on 127.0.0.1:18080"); }
     void init() { m_service.clearRequests(); }
+
+    // The way a user opens it: home's menu, then the drawer's invite entry.
+    // The client launched the page itself, so the page's acknowledgement is
+    // answered and its request for the user gets the signed-in account.
+    void inviteFromTheDrawer()
+    {
+        ClientProcess client;
+        QString uid;
+        QVERIFY2(startSignedIn(client, &uid), client.output().constData());
+        QVERIFY(!uid.isEmpty());
+        // Idle on home: no web engine yet.
+        QVERIFY(childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
+        qInfo("idle client: VmRSS %s, VmHWM %s", statusLine(client.pid(), "VmRSS:").constData(),
+              statusLine(client.pid(), "VmHWM:").constData());
+
+        QVERIFY(pagesSettled(client));
+        QVERIFY(client.click(QStringLiteral("menuButton")));
+        QVERIFY2(client.waitUntil([&] { return client.get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); },
+                                  20'000),
+                 client.output().constData());
+        QVERIFY(client.click(QStringLiteral("drawer_invite")));
+        QVERIFY2(client.waitFor(QStringLiteral("route_ActivityWebView")), client.output().constData());
+
+        QVERIFY2(client.waitUntil([&] { return !reports(QStringLiteral("ready")).isEmpty(); }, 60'000),
+                 client.output().constData());
+        QVERIFY(client.waitUntil([&] { return !reports(QStringLiteral("info")).isEmpty(); }, 30'000));
+        const QJsonObject info = reports(QStringLiteral("info")).last();
+        QCOMPARE(info.value(QStringLiteral("page")).toString(), QStringLiteral("/activity/invite"));
+        const QJsonObject user = info.value(QStringLiteral("value")).toObject();
+        QCOMPARE(user.value(QStringLiteral("uid")).toString(), uid);
+        QCOMPARE(user.value(QStringLiteral("isLoggedIn")).toBool(), true);
+        QVERIFY(reports(QStringLiteral("infoError")).isEmpty());
+        // Through the service's redirect, resolved once.
+        QCOMPARE(m_service.requestCount(QStringLiteral("/api/redirect/activity/invite")), 1);
+        QVERIFY(client.visible(QStringLiteral("activityWebView")));
+        QVERIFY(!client.visible(QStringLiteral("activityLoading")));
+        QVERIFY(!client.visible(QStringLiteral("activityWebError")));
+        // The page is what started the web engine.
+        QVERIFY(!childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
+
+        QVERIFY(pagesSettled(client));
+        QVERIFY(client.click(QStringLiteral("headerBack")));
+        QVERIFY(client.waitFor(QStringLiteral("route_home")));
+    }
 
     // The invite activity at a bare location (what a link or a page's own
     // navigation can open): resolved through the service's redirect, the

@@ -14,6 +14,9 @@ Item {
     objectName: "homePage"
     // The orb's scene time (the gallery pictures fixed moments).
     property alias orbTime: card.orbTime
+    // Up once the drawer has slid fully in (a click on a sliding entry can
+    // miss it; window tests wait for this).
+    readonly property bool drawerOpen: drawer.opened
 
     function openDrawer() { drawer.open() }
 
