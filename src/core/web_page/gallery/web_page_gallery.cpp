@@ -1,5 +1,6 @@
 // The in-app web page: an agreement text from the service shown in its
-// wrapped document, and a page that did not load within its time limit.
+// wrapped document, a page still loading (the progress line under the
+// header), and a page that did not load within its time limit.
 
 #include "core/ui/gallery/gallery.h"
 #include "core/web_page/gallery/web_gallery.h"
@@ -31,6 +32,24 @@ const bool agreement = add({
             spinUntil([&] { return model && !model->property("loading").toBool(); });
             spinUntil([&] { return evaluateIn(view, QStringLiteral("document.readyState")) == u"complete"; });
             awaitFrames(s.root);
+        },
+});
+
+const bool loading = add({
+    .name = "web-page-loading",
+    .source = QStringLiteral("qrc:/gallery/core/web_page/WebPageScene.qml"),
+    .properties = {{QStringLiteral("title"), QStringLiteral("Service notice")}},
+    .ready =
+        [](Scene& s) {
+            WebGalleryWorld& world = webGalleryWorld();
+            service::ServiceSwitch hold;
+            hold.hold = true;
+            world.service.setSwitch(QStringLiteral("/pages/notice"), hold);
+            const int held = world.service.heldCount();
+            s.root->setProperty("url", world.service.baseUrl() + QStringLiteral("/pages/notice"));
+            spinUntil([&] { return world.service.heldCount() > held; });
+            awaitFrames(s.root);
+            world.service.clearSwitches();
         },
 });
 

@@ -35,16 +35,8 @@ Rectangle {
         onBack: root.backRequested()
     }
 
-    QelProgressLine {
-        id: progress
-        objectName: "webPageProgress"
-        anchors.top: header.bottom
-        width: parent.width
-        visible: model.loading
-    }
-
     Item {
-        anchors.top: progress.bottom
+        anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width
 
@@ -82,5 +74,15 @@ Rectangle {
                 onClicked: model.retry()
             }
         }
+    }
+
+    // Over the web view's top edge rather than above it: the page does not
+    // keep a 2 px strip once loading ends, nor jump when it does.
+    QelProgressLine {
+        id: progress
+        objectName: "webPageProgress"
+        anchors.top: header.bottom
+        width: parent.width
+        visible: model.loading
     }
 }
