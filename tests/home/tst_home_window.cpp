@@ -1,0 +1,204 @@
+// The home screen in the real client program against the local service,
+// our core library and our tunnel helper (started by the client, as root):
+// a guest signs in through the sign-in screen and accepts the agreement,
+// the launch orb connects (the card shows Protected with the line and its
+// delay), traffic through the local proxy raises the shown download speed,
+// the orb disconnects, and the global card makes the next connect global.
+
+#include "service/operator_service.h"
+#include "support/client_process.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <unistd.h>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP service address
+constexpr quint16 kMixedPort = 13334;
+constexpr quint16 kHelperPort = 18020;
+
+bool listening(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(500);
+}
+
+// A server that streams an endless answer slowly, so the tunnel carries
+// traffic for as long as a client reads.
+class Stream : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        auto* pump = new QTimer(socket);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, pump] {
+            if (!socket->readAll().contains("\r\n\r\n") || pump->isActive())
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n");
+            pump->start(50);
+        });
+        connect(pump, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(64 * 1024, 'q')); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+// Reads the stream through the client's local proxy until stopped.
+class ProxiedDownload : public QObject {
+public:
+    explicit ProxiedDownload(quint16 port)
+    {
+        m_socket.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), kMixedPort));
+        connect(&m_socket, &QTcpSocket::connected, this, [this, port] {
+            m_socket.write(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(port).toLatin1());
+        });
+        connect(&m_socket, &QTcpSocket::readyRead, this, [this] { received += m_socket.readAll().size(); });
+        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    qint64 received = 0;
+
+private:
+    QTcpSocket m_socket;
+};
+
+}  // namespace
+
+class TestHomeWindow : public QObject {
+    Q_OBJECT
+
+    service::OperatorService m_service;
+    ClientProcess m_client;
+    Stream m_stream;
+
+    QString text(const QString& item, const QString& prop = QStringLiteral("text"))
+    {
+        return m_client.get(item, prop).toString();
+    }
+    bool pillReads(const QString& wanted, int ms = 60'000)
+    {
+        return m_client.waitUntil([&] { return text(QStringLiteral("statusPill")) == wanted; }, ms);
+    }
+    // The connection history the client stored, newest first.
+    QJsonArray history()
+    {
+        QFile f(m_client.supportDir() + QStringLiteral("/preferences.json"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject all = QJsonDocument::fromJson(f.readAll()).object();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            if (!it.key().endsWith(QStringLiteral("connection_history")))
+                continue;
+            QJsonValue v = it.value();
+            if (v.isObject() && v.toObject().contains(QStringLiteral("value")))
+                v = v.toObject().value(QStringLiteral("value"));
+            const QByteArray raw = v.isString() ? v.toString().toUtf8() : QJsonDocument(v.toArray()).toJson();
+            return QJsonDocument::fromJson(raw).array();
+        }
+        return {};
+    }
+
+    void connectAndWait()
+    {
+        QVERIFY(m_client.click(QStringLiteral("connectButton")));
+        QVERIFY2(pillReads(QStringLiteral("Protected")), m_client.output().right(4000).constData());
+    }
+    void disconnectAndWait()
+    {
+        QVERIFY(m_client.click(QStringLiteral("connectButton")));
+        QVERIFY(pillReads(QStringLiteral("Not Protected"), 30'000));
+        QVERIFY(m_client.waitUntil([] { return !listening(kMixedPort); }, 10'000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the client starts its tunnel helper with root rights");
+        if (listening(kMixedPort) || listening(kHelperPort) || listening(kServicePort))
+            QSKIP("something already listens on 13334, 18020 or 18080");
+        QVERIFY(m_service.start(kServicePort));
+        QVERIFY(m_stream.listen(QHostAddress::LocalHost));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel"), env), m_client.output().constData());
+    }
+
+    void cleanupTestCase()
+    {
+        m_client.stop();
+        // The helper the client started keeps running as a service: stop it by its pid.
+        QFile pidFile(m_client.supportDir() + QStringLiteral("/qel-cli.pid"));
+        if (pidFile.open(QIODevice::ReadOnly)) {
+            const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(kHelperPort), 10'000);
+    }
+
+    void guestReachesHome()
+    {
+        QVERIFY2(m_client.waitFor(QStringLiteral("guestButton"), 60'000), m_client.output().right(4000).constData());
+        QVERIFY(m_client.click(QStringLiteral("guestButton")));
+        // A new user accepts the agreement first.
+        QVERIFY(m_client.waitFor(QStringLiteral("firstUseAgree"), 30'000));
+        QVERIFY(m_client.click(QStringLiteral("firstUseAgree")));
+        QVERIFY(m_client.waitFor(QStringLiteral("homePage")));
+        QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
+        QCOMPARE(text(QStringLiteral("statusPill")), QStringLiteral("Not Protected"));
+        QCOMPARE(text(QStringLiteral("timeTile"), QStringLiteral("value")), QStringLiteral("--"));
+    }
+
+    void connectShowsTheLineTheDelayAndTheSpeed()
+    {
+        connectAndWait();
+        QVERIFY(listening(kMixedPort));
+        QVERIFY(!text(QStringLiteral("routeRow"), QStringLiteral("title")).isEmpty());
+        // The delay test runs two seconds after connecting: a time or, when
+        // the check address cannot be reached, a timeout.
+        QVERIFY(m_client.waitUntil(
+            [&] { return text(QStringLiteral("routeRow"), QStringLiteral("latencyText")).contains(QStringLiteral(" · ")); },
+            30'000));
+        QVERIFY(m_client.waitUntil([&] { return text(QStringLiteral("timeTile"), QStringLiteral("value")) != "--"; },
+                                   10'000));
+
+        ProxiedDownload download(m_stream.serverPort());
+        QVERIFY(m_client.waitUntil(
+            [&] { return text(QStringLiteral("downloadTile"), QStringLiteral("value")) != QStringLiteral("0.0"); },
+            20'000));
+        QVERIFY(download.received > 0);
+    }
+
+    void disconnectAndSwitchTheMode()
+    {
+        disconnectAndWait();
+        QCOMPARE(text(QStringLiteral("downloadTile"), QStringLiteral("value")), QStringLiteral("0.0"));
+        QVERIFY(m_client.waitUntil([&] { return history().size() == 1; }, 10'000));
+        QCOMPARE(history().first().toObject().value(QStringLiteral("mode")).toString(), QStringLiteral("smart"));
+
+        QVERIFY(m_client.click(QStringLiteral("globalModeCard")));
+        QVERIFY(m_client.waitUntil([&] { return m_client.get(QStringLiteral("globalModeCard"), QStringLiteral("selected")).toBool(); },
+                                   5'000));
+        QVERIFY(text(QStringLiteral("routeRow"), QStringLiteral("latencyText")).startsWith(QStringLiteral("Global")));
+        connectAndWait();
+        disconnectAndWait();
+        QVERIFY(m_client.waitUntil([&] { return history().size() == 2; }, 10'000));
+        QCOMPARE(history().first().toObject().value(QStringLiteral("mode")).toString(), QStringLiteral("global"));
+    }
+};
+
+QTEST_MAIN(TestHomeWindow)
+#include "tst_home_window.moc"
