@@ -83,6 +83,17 @@ class TestHomeWindow : public QObject {
     ClientProcess m_client;
     Stream m_stream;
 
+    // The client's log without its debug lines, printed whole (a failure
+    // message is cut short); "" so it can stand as the message.
+    const char* clientLog()
+    {
+        QByteArrayList kept;
+        for (const QByteArray& line : m_client.output().split('\n'))
+            if (!line.contains("[DEBUG]"))
+                kept << line;
+        qWarning().noquote() << kept.mid(qMax(0, kept.size() - 60)).join('\n');
+        return "see the client's log above";
+    }
     QString text(const QString& item, const QString& prop = QStringLiteral("text"))
     {
         return m_client.get(item, prop).toString();
@@ -113,7 +124,7 @@ class TestHomeWindow : public QObject {
     void connectAndWait()
     {
         QVERIFY(m_client.click(QStringLiteral("connectButton")));
-        QVERIFY2(pillReads(QStringLiteral("Protected")), m_client.output().right(4000).constData());
+        QVERIFY2(pillReads(QStringLiteral("Protected")), clientLog());
     }
     void disconnectAndWait()
     {
@@ -133,7 +144,7 @@ private slots:
         QVERIFY(m_stream.listen(QHostAddress::LocalHost));
         QProcessEnvironment env;
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel"), env), m_client.output().constData());
+        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel"), env), clientLog());
     }
 
     void cleanupTestCase()
@@ -151,10 +162,10 @@ private slots:
 
     void guestReachesHome()
     {
-        QVERIFY2(m_client.waitFor(QStringLiteral("guestButton"), 60'000), m_client.output().right(4000).constData());
+        QVERIFY2(m_client.waitFor(QStringLiteral("guestButton"), 60'000), clientLog());
         QVERIFY(m_client.click(QStringLiteral("guestButton")));
         // A new user accepts the agreement first.
-        QVERIFY(m_client.waitFor(QStringLiteral("firstUseAgree"), 30'000));
+        QVERIFY2(m_client.waitFor(QStringLiteral("firstUseAgree"), 30'000), clientLog());
         QVERIFY(m_client.click(QStringLiteral("firstUseAgree")));
         QVERIFY(m_client.waitFor(QStringLiteral("homePage")));
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
