@@ -1,7 +1,8 @@
 // The server list in the real client program, signed in to the local
-// service: the route opened over home, a line searched for and picked there
-// is stored as the choice and the page gives way to home, without any
-// connect. The window is driven through the development build's test driver.
+// service and connecting through our core library and our tunnel helper (as
+// root): home's route row opens the list, a line searched for and picked
+// there is the one home names and the one the next connect asks nodes for.
+// The window is driven through the development build's test driver.
 
 #include "core/app_info/app_info_entity.h"
 #include "core/network/http_client_provider.h"
@@ -14,8 +15,6 @@
 #include "vpn_core/core/app_info_entity.h"
 
 #include <QTcpSocket>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtTest>
 #include <csignal>
 #include <unistd.h>
@@ -63,22 +62,6 @@ bool storeGuestSession(const QString& supportDir, const QString& base)
     return stored;
 }
 
-// The line the client stored as its choice.
-QJsonObject storedLine(const QString& supportDir)
-{
-    QFile f(supportDir + QStringLiteral("/preferences.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonObject all = QJsonDocument::fromJson(f.readAll()).object();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (!it.key().endsWith(QStringLiteral("selected_country")))
-            continue;
-        return it.value().isString() ? QJsonDocument::fromJson(it.value().toString().toUtf8()).object()
-                                     : it.value().toObject();
-    }
-    return {};
-}
-
 // The pages stand still: a page sliding in or out takes no clicks.
 bool pagesSettled(test::ClientProcess& client)
 {
@@ -116,6 +99,16 @@ class TstServersClient : public QObject {
                 ids << QString::fromStdString(api::Json::parse(r.body.toStdString()).value("line_id", std::string()));
         return ids;
     }
+    // The node ids of the connection reports.
+    QList<qint64> reportedNodes() const
+    {
+        QList<qint64> ids;
+        for (const auto& r : m_service.requests())
+            if (r.path == u"/api/start_connect")
+                ids << api::Json::parse(r.body.toStdString()).value("id", qint64(0));
+        return ids;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -134,19 +127,21 @@ private slots:
         stopHelperOf(m_client.supportDir());
     }
 
-    void pickedLineIsStored()
+    void pickedLineIsTheOneConnected()
     {
         test::ClientProcess& client = m_client;
         QDir().mkpath(client.supportDir());
         QVERIFY(storeGuestSession(client.supportDir(), m_service.baseUrl()));
         QVERIFY2(client.start(QStringLiteral(QEL_CLIENT)), client.output().constData());
         QVERIFY2(client.waitFor(QStringLiteral("route_home"), 60'000), client.output().constData());
-        // The list opened as home's route row opens it.
-        QVERIFY(client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
-                             {QStringLiteral("call"), QStringLiteral("push")},
-                             {QStringLiteral("arg"), QStringLiteral("/servers")}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
+        // A new user accepts the agreement first.
+        QVERIFY2(client.waitFor(QStringLiteral("firstUseAgree"), 30'000), client.output().right(4000).constData());
+        QVERIFY(client.click(QStringLiteral("firstUseAgree")));
+        QVERIFY(client.waitUntil([&] { return !client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
+
+        // Home's route row opens the list.
+        QVERIFY(client.waitFor(QStringLiteral("routeRow")));
+        QVERIFY(client.click(QStringLiteral("routeRow")));
         QVERIFY2(client.waitFor(QStringLiteral("lineRow_0")), client.output().constData());
         QVERIFY(client.visible(QStringLiteral("route_servers")));
         QVERIFY(pagesSettled(client));
@@ -168,21 +163,28 @@ private slots:
         QVERIFY(client.click(QStringLiteral("lineRow_0")));
         QVERIFY(client.waitFor(QStringLiteral("route_home")));
         QVERIFY(!client.visible(QStringLiteral("route_servers")));
-        QCOMPARE(client.send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
-                              {QStringLiteral("prop"), QStringLiteral("path")}})
-                     .value(QStringLiteral("value"))
-                     .toString(),
-                 QStringLiteral("/"));
-        // The line is stored for the next connect, and choosing while
-        // disconnected never connects.
         QVERIFY(client.waitUntil(
-            [&] {
-                const QJsonObject line = storedLine(client.supportDir());
-                return line.value(QStringLiteral("line_id")).toString() == u"22" &&
-                       line.value(QStringLiteral("iso_code")).toString() == u"DE";
-            },
+            [&] { return client.get(QStringLiteral("routeRow"), QStringLiteral("title")).toString() == u"Germany"; },
             10'000));
+        // Choosing while disconnected never connects.
         QVERIFY(nodeListLines().isEmpty());
+        QVERIFY(pagesSettled(client));
+
+        // Connect: the service is asked for that line's nodes, and the
+        // connection is reported with its node.
+        QVERIFY(client.click(QStringLiteral("connectButton")));
+        QVERIFY2(client.waitUntil(
+                     [&] { return client.get(QStringLiteral("statusPill"), QStringLiteral("text")).toString() == u"Protected"; },
+                     90'000),
+                 client.output().right(4000).constData());
+        QVERIFY(client.waitUntil([&] { return !reportedNodes().isEmpty(); }, 20'000));
+        QCOMPARE(nodeListLines(), QStringList{QStringLiteral("22")});
+        QCOMPARE(reportedNodes(), QList<qint64>{602});
+
+        QVERIFY(client.click(QStringLiteral("connectButton")));
+        QVERIFY(client.waitUntil(
+            [&] { return client.get(QStringLiteral("statusPill"), QStringLiteral("text")).toString() == u"Not Protected"; },
+            30'000));
     }
 };
 
