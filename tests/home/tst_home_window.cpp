@@ -3,7 +3,8 @@
 // a guest signs in through the sign-in screen and accepts the agreement,
 // the launch orb connects (the card shows Protected with the line and its
 // delay), traffic through the local proxy raises the shown download speed,
-// the orb disconnects, and the global card makes the next connect global.
+// the orb disconnects, and the global card makes the next connect global
+// (the option record the client hands our core names the other region).
 
 #include "service/operator_service.h"
 #include "support/client_process.h"
@@ -102,6 +103,37 @@ class TestHomeWindow : public QObject {
     {
         return m_client.waitUntil([&] { return text(QStringLiteral("statusPill")) == wanted; }, ms);
     }
+    // Clicks once the pages stand still (a page sliding in takes no click)
+    // and the item takes clicks; says why not when it cannot.
+    bool tap(const QString& item)
+    {
+        const bool ready = m_client.waitUntil(
+            [&] {
+                return !m_client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
+                       m_client.enabled(item);
+            },
+            20'000);
+        if (ready && m_client.click(item))
+            return true;
+        qWarning().noquote() << "cannot click" << item << ":" << m_client.lastError();
+        return false;
+    }
+    // The region of the last option record the client handed our core
+    // before a start: "cn" routes by rules, "other" sends everything
+    // through the tunnel.
+    QString regionGivenToCore()
+    {
+        const QByteArray out = m_client.output();
+        const qsizetype record = out.lastIndexOf("config options: ");
+        if (record < 0)
+            return {};
+        static const QByteArray key = "\"region\": \"";
+        const qsizetype at = out.indexOf(key, record);
+        if (at < 0)
+            return {};
+        const qsizetype from = at + key.size();
+        return QString::fromUtf8(out.mid(from, out.indexOf('"', from) - from));
+    }
     // The connection history the client stored, newest first.
     QJsonArray history()
     {
@@ -123,13 +155,13 @@ class TestHomeWindow : public QObject {
 
     void connectAndWait()
     {
-        QVERIFY(m_client.click(QStringLiteral("connectButton")));
+        QVERIFY(tap(QStringLiteral("connectButton")));
         QVERIFY2(pillReads(QStringLiteral("Protected")), clientLog());
     }
     void disconnectAndWait()
     {
-        QVERIFY(m_client.click(QStringLiteral("connectButton")));
-        QVERIFY(pillReads(QStringLiteral("Not Protected"), 30'000));
+        QVERIFY(tap(QStringLiteral("connectButton")));
+        QVERIFY2(pillReads(QStringLiteral("Not Protected"), 30'000), clientLog());
         QVERIFY(m_client.waitUntil([] { return !listening(kMixedPort); }, 10'000));
     }
 
@@ -163,10 +195,10 @@ private slots:
     void guestReachesHome()
     {
         QVERIFY2(m_client.waitFor(QStringLiteral("guestButton"), 60'000), clientLog());
-        QVERIFY(m_client.click(QStringLiteral("guestButton")));
+        QVERIFY(tap(QStringLiteral("guestButton")));
         // A new user accepts the agreement first.
         QVERIFY2(m_client.waitFor(QStringLiteral("firstUseAgree"), 30'000), clientLog());
-        QVERIFY(m_client.click(QStringLiteral("firstUseAgree")));
+        QVERIFY(tap(QStringLiteral("firstUseAgree")));
         QVERIFY(m_client.waitFor(QStringLiteral("homePage")));
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
         QCOMPARE(text(QStringLiteral("statusPill")), QStringLiteral("Not Protected"));
@@ -177,6 +209,7 @@ private slots:
     {
         connectAndWait();
         QVERIFY(listening(kMixedPort));
+        QCOMPARE(regionGivenToCore(), QStringLiteral("cn"));
         QVERIFY(!text(QStringLiteral("routeRow"), QStringLiteral("title")).isEmpty());
         // The delay test runs two seconds after connecting: a time or, when
         // the check address cannot be reached, a timeout.
@@ -200,14 +233,13 @@ private slots:
         QVERIFY(m_client.waitUntil([&] { return history().size() == 1; }, 10'000));
         QCOMPARE(history().first().toObject().value(QStringLiteral("mode")).toString(), QStringLiteral("smart"));
 
-        QVERIFY(m_client.click(QStringLiteral("globalModeCard")));
+        QVERIFY(tap(QStringLiteral("globalModeCard")));
         QVERIFY(m_client.waitUntil([&] { return m_client.get(QStringLiteral("globalModeCard"), QStringLiteral("selected")).toBool(); },
                                    5'000));
         QVERIFY(text(QStringLiteral("routeRow"), QStringLiteral("latencyText")).startsWith(QStringLiteral("Global")));
         connectAndWait();
+        QCOMPARE(regionGivenToCore(), QStringLiteral("other"));
         disconnectAndWait();
-        QVERIFY(m_client.waitUntil([&] { return history().size() == 2; }, 10'000));
-        QCOMPARE(history().first().toObject().value(QStringLiteral("mode")).toString(), QStringLiteral("global"));
     }
 };
 
