@@ -4,15 +4,10 @@
 // there is the one home names and the one the next connect asks nodes for.
 // The window is driven through the development build's test driver.
 
-#include "core/app_info/app_info_entity.h"
-#include "core/network/http_client_provider.h"
-#include "feature/auth/data/sign_in.h"
-#include "foundation/preferences/preferences_provider.h"
+#include "core/api/api_readers.h"
 #include "service/operator_service.h"
-#include "support/await.h"
 #include "support/client_process.h"
-#include "vpn_core/core/app_directories.h"
-#include "vpn_core/core/app_info_entity.h"
+#include "support/guest_session.h"
 
 #include <QTcpSocket>
 #include <QtTest>
@@ -31,35 +26,6 @@ bool portListening(quint16 port)
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
     return s.waitForConnected(500);
-}
-
-// A session stored the way the client stores it after a guest sign-in.
-bool storeGuestSession(const QString& supportDir, const QString& base)
-{
-    AppDirectories::setApplicationSupportOverride(supportDir);
-    bool stored = false;
-    {
-        ProviderContainer c;
-        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
-        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
-            PreferencesConfig config;
-            config.filePath = file;
-            return new ValueHolder<PreferencesConfig>(config);
-        });
-        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("servers-test"),
-                                                                  QStringLiteral("test"), QStringLiteral("Linux"),
-                                                                  QStringLiteral("1.0.0")});
-        });
-        // The agreement was accepted before: no start dialog covers home.
-        const PreferencesStorePtr store = test::await(awaitSharedPreferences(c));
-        test::await(store->setBool(QStringLiteral("firstUseAccepted"), true));
-        stored = test::await(signInAsGuest(c)).has_value();
-    }
-    AppDirectories::setApplicationSupportOverride(QString());
-    return stored;
 }
 
 // The pages stand still: a page sliding in or out takes no clicks.
@@ -131,16 +97,15 @@ private slots:
     {
         test::ClientProcess& client = m_client;
         QDir().mkpath(client.supportDir());
-        QVERIFY(storeGuestSession(client.supportDir(), m_service.baseUrl()));
+        QVERIFY(test::storeGuestSession(client.supportDir(), m_service.baseUrl()));
         QVERIFY2(client.start(QStringLiteral(QEL_CLIENT)), client.output().constData());
         QVERIFY2(client.waitFor(QStringLiteral("route_home"), 60'000), client.output().constData());
-        // A new user accepts the agreement first.
-        QVERIFY2(client.waitFor(QStringLiteral("firstUseAgree"), 30'000), client.output().right(4000).constData());
-        QVERIFY(client.click(QStringLiteral("firstUseAgree")));
-        QVERIFY(client.waitUntil([&] { return !client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
+        // The stored session carries the accepted agreement: no start dialog.
+        QVERIFY(!client.visible(QStringLiteral("firstUseDialog")));
 
         // Home's route row opens the list.
         QVERIFY(client.waitFor(QStringLiteral("routeRow")));
+        QVERIFY(pagesSettled(client));
         QVERIFY(client.click(QStringLiteral("routeRow")));
         QVERIFY2(client.waitFor(QStringLiteral("lineRow_0")), client.output().constData());
         QVERIFY(client.visible(QStringLiteral("route_servers")));
