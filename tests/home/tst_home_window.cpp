@@ -103,13 +103,17 @@ class TestHomeWindow : public QObject {
     {
         return m_client.waitUntil([&] { return text(QStringLiteral("statusPill")) == wanted; }, ms);
     }
-    // Clicks once the pages stand still (a page sliding in takes no click)
-    // and the item takes clicks; says why not when it cannot.
+    // Clicks once the window stands still and the item takes clicks: the
+    // start-up curtain has lifted and neither the pages nor the sign-in
+    // views are changing (a view sliding or fading in takes no click). Says
+    // why not when it cannot.
     bool tap(const QString& item)
     {
         const bool ready = m_client.waitUntil(
             [&] {
-                return !m_client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
+                return !m_client.visible(QStringLiteral("splashCurtain")) &&
+                       !m_client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
+                       !m_client.get(QStringLiteral("authViews"), QStringLiteral("busy")).toBool() &&
                        m_client.enabled(item);
             },
             20'000);
