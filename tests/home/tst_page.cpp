@@ -1,5 +1,6 @@
 // The home page in a real window: the orb and the floating bar act through
-// the page, a hidden bar takes no click, the drawer's entries lead to their
+// the page, a hidden bar takes no click, the scrolled list stays under the
+// header and the bar blurs what lies behind it, the drawer's entries lead to their
 // screens, a refused line raises its dialog whose answer leads on, the
 // notice dialog opens its link through the link opener, and a still page
 // draws no frame (a moving orb does, unless motion is reduced).
@@ -79,6 +80,32 @@ private slots:
         fx.engine->set(ConnectionStatus::connected());
         QVERIFY(ui.click("barConnectButton"));
         QTRY_COMPARE(ui.container().read(connectNotifierProvider)->state(), ConnectionStatus::disconnecting());
+    }
+
+    // Scrolled, the content passes under the header, not over it, and the
+    // bar blurs the part of the page that lies behind it.
+    void scrolledPageKeepsItsHeaderAndBlursBehindTheBar()
+    {
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        ui.resize(QSize(400, 600));
+        QVERIFY(ui.load(kPage));
+        fx.engine->set(ConnectionStatus::connected());
+        QTRY_COMPARE(textOf(ui, "statusPill"), QStringLiteral("Protected"));
+        ui.settle();
+        const QRect header(0, 0, 400, 56);
+        const QImage before = ui.grab().copy(header);
+
+        auto* list = qobject_cast<QQuickItem*>(ui.findObject("homeList"));
+        list->setProperty("contentY", 440);
+        QTRY_VERIFY(ui.find("floatingConnectBar")->isVisible());
+        ui.settle();
+        QCOMPARE(ui.grab().copy(header), before);
+
+        QQuickItem* bar = ui.find("floatingConnectBar");
+        const QRectF behind = ui.findObject("barBackdrop")->property("sourceRect").toRectF();
+        QCOMPARE(behind, bar->mapRectToItem(list, QRectF(0, 0, bar->width(), bar->height())));
+        QVERIFY(behind.top() > list->height() / 2);
     }
 
     void drawerLeadsToItsScreens()

@@ -19,6 +19,7 @@
 #include "foundation/preferences/preferences_provider.h"
 
 #include <QCoro/QCoroTask>
+#include <QQuickItem>
 
 namespace qel {
 namespace {
@@ -180,6 +181,23 @@ const bool registered = [] {
             install(s, f);
         },
         .ready = connectedFigures,
+    });
+    // Scrolled past the orb: the floating connect bar takes its place at
+    // the bottom edge.
+    gallery::add({
+        .name = "home-floating-bar",
+        .source = QStringLiteral("qrc:/gallery/feature/home/ConnectedHome.qml"),
+        .fixture = [](gallery::Scene& s) {
+            HomeFixture f;
+            f.status = ConnectionStatus::connected();
+            f.chosen = line("2", "jp", "日本", GroupLevel::vip);
+            install(s, f);
+        },
+        .ready = [](gallery::Scene& s) {
+            connectedFigures(s);
+            if (auto* list = s.root->findChild<QQuickItem*>(QStringLiteral("homeList")))
+                list->setProperty("contentY", 440);
+        },
     });
     gallery::add({
         .name = "home-orb-moments",

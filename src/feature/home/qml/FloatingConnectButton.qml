@@ -25,6 +25,7 @@ Item {
         NumberAnimation { duration: bar.motionMs; easing.type: Easing.OutCubic }
     }
     transform: Translate {
+        id: slide
         y: bar.shown ? 0 : bar.height * 1.4
         Behavior on y {
             NumberAnimation { duration: bar.motionMs; easing.type: Easing.OutCubic }
@@ -60,11 +61,20 @@ Item {
         }
         ShaderEffectSource {
             id: behind
+            objectName: "barBackdrop"
             anchors.fill: parent
             visible: false
             live: bar.visible
             sourceItem: bar.backdrop
-            sourceRect: bar.backdrop ? bar.mapToItem(bar.backdrop, 0, 0, bar.width, bar.height) : Qt.rect(0, 0, 0, 0)
+            // A mapping is no dependency of a binding: name everything that
+            // moves the bar over its backdrop, or the blur keeps showing the
+            // part of the page that lay behind the bar before it was placed.
+            sourceRect: {
+                if (!bar.backdrop)
+                    return Qt.rect(0, 0, 0, 0)
+                void [bar.x, bar.y, bar.width, bar.height, slide.y, bar.backdrop.x, bar.backdrop.y]
+                return bar.mapToItem(bar.backdrop, 0, 0, bar.width, bar.height)
+            }
         }
         FastBlur {
             anchors.fill: parent

@@ -52,6 +52,8 @@ Item {
                 id: list
                 objectName: "homeList"
                 anchors.fill: parent
+                // The content scrolls away under the header, not over it.
+                clip: true
                 contentWidth: width
                 contentHeight: column.implicitHeight + 20 + 160
                 boundsBehavior: Flickable.StopAtBounds
