@@ -232,7 +232,12 @@ int main(int argc, char* argv[])
     int bad = 0;
     for (const auto& locale : locales) {
         const Run run{locale ? storedName(*locale) : QString(), checkFit};
-        LocaleSettings::instance().setLocale(locale.value_or(AppLocale::en));
+        // Every scene's own language choice starts from the device's language
+        // (nothing is stored), so the device stands for one that prefers the
+        // chosen language: texts made in C++ follow it as the QML ones do.
+        const AppLocale shown = locale.value_or(AppLocale::en);
+        LocaleSettings::instance().setPreferredLocalesSource([shown] { return QStringList{languageTag(shown)}; });
+        LocaleSettings::instance().setLocale(shown);
         for (const auto& e : chosen)
             for (bool dark : themes)
                 for (int width : widths)

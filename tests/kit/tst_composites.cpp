@@ -6,6 +6,7 @@
 #include "core/ui/theme.h"
 #include "support/screen_harness.h"
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace qel;
@@ -290,6 +291,57 @@ private slots:
                      QelTone::light().danger);
         QCOMPARE(frame->property("border").value<QObject*>()->property("width").toReal(), 1.5);
         QVERIFY(glow->isVisible());
+    }
+
+    // A hint is never cut: a short one keeps 14 px in the 52 px frame, a
+    // longer one shrinks (not below 11 px), one too long even then wraps and
+    // the frame grows for it; typing keeps the frame's height.
+    void hintFitsItsField_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << QStringLiteral("Email / Phone") << false << false;
+        QTest::newRow("shrinks") << QStringLiteral("Saisissez votre e-mail ici") << true << false;
+        QTest::newRow("wraps") << QStringLiteral("E-Mail-Adresse eingeben / Telefonnummer eingeben") << true << true;
+    }
+    void hintFitsItsField()
+    {
+        QFETCH(QString, hint);
+        QFETCH(bool, shrinks);
+        QFETCH(bool, wraps);
+        UiHarness ui;
+        QVERIFY(ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+Item {
+    property alias hint: field.hint
+    QelAuthField {
+        id: field
+        objectName: "field"
+        width: 300; icon: "mail"
+        sendCodeButton: QelSendCodeButton { compact: true }
+    }
+}
+)", {{QStringLiteral("hint"), hint}}));
+        QQuickItem* field = ui.find("field");
+        auto* text = field->findChild<QQuickItem*>("fieldHint");
+        QQuickItem* frame = field->findChild<QQuickItem*>("fieldFrame");
+        QVERIFY(text && frame);
+        QVERIFY(!text->property("truncated").toBool());
+        QVERIFY(text->property("contentWidth").toReal() <= text->width() + 0.5);
+        QVERIFY(text->height() <= frame->height() - 16);
+        const QFont bodySize = Theme::textStyleFor(AppLocale::en, 14, 500);
+        QCOMPARE(QFontMetricsF(bodySize).horizontalAdvance(hint) > text->width(), shrinks);
+        QCOMPARE(text->property("lineCount").toInt() > 1, wraps);
+        if (wraps)
+            QVERIFY(frame->height() > 52);
+        else
+            QCOMPARE(frame->height(), 52.0);
+        const qreal before = frame->height();
+        QVERIFY(ui.type("field", "x"));
+        QVERIFY(!text->isVisible());
+        QCOMPARE(frame->height(), before);
     }
 
     void sendCodeButton_data()

@@ -50,7 +50,7 @@ FocusScope {
         Item {
             id: frameArea
             width: parent.width
-            height: Math.max(52, input.implicitHeight + 24)
+            height: Math.max(52, input.implicitHeight + 24, hintText.wraps ? hintText.implicitHeight + 24 : 0)
 
             Rectangle {
                 objectName: "fieldGlow"
@@ -87,6 +87,34 @@ FocusScope {
                 color: root.focused ? Theme.indigo : Theme.textMuted
             }
 
+            // Hints are written for every language: a long one shrinks down to
+            // 11 px before it would be cut, and one too long even then wraps at
+            // 12 px (the frame grows for it, shown or not, so typing does not
+            // make the field jump). It lies beside the input, whose clip would
+            // cut a second line.
+            TextMetrics {
+                id: hintAtFloor
+                font: Kit.textStyle(Theme.body, 11, 500)
+                text: root.hint
+            }
+            Text {
+                id: hintText
+                objectName: "fieldHint"
+                readonly property bool wraps: width > 0 && hintAtFloor.advanceWidth > width
+                anchors.left: input.left
+                anchors.right: input.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.text.length === 0 && input.preeditText.length === 0
+                text: root.hint
+                font: Kit.textStyle(Theme.body, wraps ? 12 : 14, 500)
+                fontSizeMode: wraps ? Text.FixedSize : Text.HorizontalFit
+                minimumPixelSize: 11
+                wrapMode: wraps ? Text.Wrap : Text.NoWrap
+                elide: Text.ElideRight
+                color: Theme.textMuted
+                Accessible.ignored: true
+            }
+
             TextInput {
                 id: input
                 objectName: "fieldInput"
@@ -119,18 +147,6 @@ FocusScope {
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.label !== "" ? root.label : root.hint
                 Accessible.passwordEdit: root.obscure
-
-                Text {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: input.text.length === 0 && input.preeditText.length === 0
-                    text: root.hint
-                    elide: Text.ElideRight
-                    font: Kit.textStyle(Theme.body, 14, 500)
-                    color: Theme.textMuted
-                    Accessible.ignored: true
-                }
             }
 
             Item {

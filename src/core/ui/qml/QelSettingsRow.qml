@@ -50,6 +50,10 @@ QelPressable {
             id: titleText
             width: parent.width
             text: root.title
+            // A title too long for the row in some language takes a second
+            // line rather than losing its end.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font: Kit.textStyle(Theme.bodyStrong, 14, 700)
             color: root.danger ? Theme.rose : Theme.textPrimary

@@ -138,6 +138,11 @@ Column {
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
+                    // Shrinks before it cuts: the address the code went to
+                    // should be readable in every language; only a very long
+                    // one is still cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 11
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     textFormat: Text.StyledText

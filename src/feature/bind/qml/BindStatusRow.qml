@@ -35,6 +35,10 @@ Item {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
+        // "Unbound" is long in some languages: it shrinks before it is cut; a
+        // long contact is still cut in the middle, where it matters least.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 11
         elide: Text.ElideMiddle
         text: root.bound ? root.value : Texts.t.text("profile.unbound")
         font: Kit.textStyle(Theme.body, 13, 600)
