@@ -145,6 +145,7 @@ private slots:
         const Answer guest = send(QStringLiteral("/api/yk_login"), good());
         const QByteArray guestToken = QByteArray::fromStdString(guest.body["data"].value("token", std::string()));
         QCOMPARE(send(QStringLiteral("/api/get_userinfo"), good(guestToken)).body["data"].value("is_guest", false), true);
+        m_service->world().data()["rewards"]["free_member"]["available"] = 1;
         QCOMPARE(send(QStringLiteral("/api/free_member_claim"), good(token), "POST").body.value("errCode", -1), 0);
         QCOMPARE(send(QStringLiteral("/api/free_member_claim"), good(token), "POST").body.value("errCode", -1), 40064);
         QCOMPARE(send(QStringLiteral("/api/login_out"), good(token)).body.value("errCode", -1), 0);
@@ -173,6 +174,34 @@ private slots:
         QCOMPARE(log.body[1]["headers"].value("x-app-ts", std::string()), std::string("17"));
         send(QStringLiteral("/admin/reset"), admin);
         QVERIFY(m_service->requests().isEmpty());
+    }
+
+    // The reward switches of out-of-process tests: the service day, the
+    // draw's outcome and the free membership's offer; a bad body changes
+    // nothing.
+    void adminRewards()
+    {
+        const QList<QPair<QByteArray, QByteArray>> admin{{service::OperatorService::kAdminTokenHeader, m_service->adminToken()}};
+        auto rewards = [&](const QByteArray& body) { return send(QStringLiteral("/admin/rewards"), admin, "POST", body).status; };
+        QCOMPARE(rewards(R"({"day":"2026-02-30"})"), 400);
+        QCOMPARE(rewards(R"({"outcome":-5})"), 400);
+        QCOMPARE(rewards(R"({"seed":"7"})"), 400);
+        QCOMPARE(rewards(R"({"free_member":1,"day":"2026-03-05"})"), 400);
+        QVERIFY(m_service->world().rewardDay() != QDate(2026, 3, 5));
+        QCOMPARE(rewards(R"({"day":"2026-03-05","outcome":0,"free_member":true})"), 200);
+        QCOMPARE(m_service->world().rewardDay(), QDate(2026, 3, 5));
+
+        const Answer login = send(QStringLiteral("/api/yk_login"), good());
+        const QByteArray token = QByteArray::fromStdString(login.body["data"].value("token", std::string()));
+        const Answer draw = send(QStringLiteral("/api/lottery_claim"), good(token), "POST");
+        QCOMPARE(draw.body["data"].value("won", -1), 0);
+        QCOMPARE(send(QStringLiteral("/api/free_member_claim_status"), good(token)).body["data"].value("can_claim", -1), 1);
+        QCOMPARE(send(QStringLiteral("/api/checkin_bonus"), good(token)).body.value("errCode", -1), 0);
+        QCOMPARE(send(QStringLiteral("/api/checkin_bonus"), good(token)).body.value("errCode", -1), 40070);
+        QCOMPARE(rewards(R"({"day":"2026-03-06","outcome":null})"), 200);
+        QCOMPARE(send(QStringLiteral("/api/checkin_bonus"), good(token)).body.value("errCode", -1), 0);
+        QCOMPARE(rewards(R"({"day":null})"), 200);
+        QCOMPARE(m_service->world().rewardDay(), QDateTime::currentDateTimeUtc().date());
     }
 };
 

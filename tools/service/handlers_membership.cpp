@@ -62,6 +62,34 @@ bool ServiceWorld::holdsGroup(const QString& uid, qint64 group) const
     return false;
 }
 
+void ServiceWorld::extendMembership(Json& account, qint64 group, const QString& levelName, qint64 seconds)
+{
+    const qint64 nowSeconds = m_nowMs() / 1000;
+    Json& info = account["info"];
+    if (!info.is_array())
+        info = Json::array();
+    Json* level = nullptr;
+    for (auto& l : info) {
+        if (l.value("vip_group", Json(0)) == group)
+            level = &l;
+    }
+    if (!level) {
+        info.push_back(Json{{"vip_group", group}, {"vip_level", levelName.toStdString()}, {"is_active", 0},
+                            {"is_forever", 0}, {"expire_at", 0}, {"expire_at_text", ""}});
+        level = &info.back();
+    }
+    // A permanent level has no end to move.
+    if (isTrue(level->value("is_forever", Json(0))) && isTrue(level->value("is_active", Json(0))))
+        return;
+    const bool running = isTrue(level->value("is_active", Json(0))) && level->value("expire_at", Json(0)).is_number() &&
+                         (*level)["expire_at"].get<qint64>() > nowSeconds;
+    const qint64 from = running ? (*level)["expire_at"].get<qint64>() : nowSeconds;
+    const qint64 until = from + seconds;
+    (*level)["is_active"] = 1;
+    (*level)["expire_at"] = until;
+    (*level)["expire_at_text"] = QDateTime::fromSecsSinceEpoch(until).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
 void ServiceWorld::payOrder(Json& order)
 {
     if (text(order, "pay_status") == u"1")
@@ -73,27 +101,7 @@ void ServiceWorld::payOrder(Json& order)
         return;
     const qint64 group = order.value("group", Json(0)).get<qint64>();
     const qint64 days = order.value("days", Json(0)).get<qint64>();
-    const qint64 nowSeconds = m_nowMs() / 1000;
-    Json& info = (*a)["info"];
-    if (!info.is_array())
-        info = Json::array();
-    Json* level = nullptr;
-    for (auto& l : info) {
-        if (l.value("vip_group", Json(0)) == group)
-            level = &l;
-    }
-    if (!level) {
-        info.push_back(Json{{"vip_group", group}, {"vip_level", text(order, "level").toStdString()}, {"is_active", 0},
-                            {"is_forever", 0}, {"expire_at", 0}, {"expire_at_text", ""}});
-        level = &info.back();
-    }
-    const bool running = isTrue(level->value("is_active", Json(0))) && level->value("expire_at", Json(0)).is_number() &&
-                         (*level)["expire_at"].get<qint64>() > nowSeconds;
-    const qint64 from = running ? (*level)["expire_at"].get<qint64>() : nowSeconds;
-    const qint64 until = from + days * kDaySeconds;
-    (*level)["is_active"] = 1;
-    (*level)["expire_at"] = until;
-    (*level)["expire_at_text"] = QDateTime::fromSecsSinceEpoch(until).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    extendMembership(*a, group, text(order, "level"), days * kDaySeconds);
 }
 
 void ServiceWorld::installMembershipHandlers()

@@ -417,6 +417,46 @@ std::optional<ServiceReply> OperatorService::admin(const ServiceRequest& request
         m_requests.clear();
         return jsonReply(200, "{}");
     }
+    if (request.path == u"/admin/rewards") {
+        // {"day": "yyyy-MM-dd" or null (the clock's day again), "seed": n,
+        // "outcome": minutes won by every draw (0: nothing) or null (the
+        // seeded draw again), "free_member": whether the free membership is
+        // offered}; members left out stay as they are.
+        const auto parsed = parseJsonBounded(request.body);
+        if (!parsed || !parsed->is_object())
+            return refusal(400, "the body must be a JSON object");
+        const Json& j = *parsed;
+        std::optional<std::optional<QDate>> day;
+        if (const auto it = j.find("day"); it != j.end()) {
+            if (it->is_null()) {
+                day.emplace(std::nullopt);
+            } else {
+                const QDate d = it->is_string() ? QDate::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODate)
+                                                : QDate();
+                if (!d.isValid())
+                    return refusal(400, "\"day\" must be a date yyyy-MM-dd or null");
+                day.emplace(d);
+            }
+        }
+        const auto seed = j.find("seed");
+        if (seed != j.end() && (!seed->is_number_integer() || seed->get<qint64>() < 0 || seed->get<qint64>() > 0xFFFFFFFFLL))
+            return refusal(400, "\"seed\" must be a whole number from 0 to 4294967295");
+        const auto outcome = j.find("outcome");
+        if (outcome != j.end() && !outcome->is_null() && (!outcome->is_number_integer() || outcome->get<qint64>() < 0))
+            return refusal(400, "\"outcome\" must be a non-negative whole number of minutes or null");
+        const auto free = j.find("free_member");
+        if (free != j.end() && !free->is_boolean())
+            return refusal(400, "\"free_member\" must be true or false");
+        if (free != j.end())
+            m_world.data()["rewards"]["free_member"]["available"] = free->get<bool>() ? 1 : 0;
+        if (day)
+            m_world.setRewardDay(*day);
+        if (seed != j.end())
+            m_world.setDrawSeed(quint32(seed->get<qint64>()));
+        if (outcome != j.end())
+            m_world.setDrawOutcome(outcome->is_null() ? std::nullopt : std::optional<qint64>(outcome->get<qint64>()));
+        return jsonReply(200, "{}");
+    }
     if (request.path == u"/admin/switch") {
         const auto parsed = parseJsonBounded(request.body);
         if (!parsed || !parsed->is_object())

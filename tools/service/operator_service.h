@@ -4,6 +4,7 @@
 // service's envelope (optionally with enciphered "data"), obeys per-path
 // switches and records every request. Admin paths for out-of-process tests:
 // GET /admin/requests, GET /admin/code?account=..., POST /admin/switch,
+// POST /admin/rewards (the service day, the draw's seed or outcome),
 // POST /admin/reset; each needs the
 // admin token of this run (random per service) in the "X-Admin-Token" header.
 

@@ -56,6 +56,10 @@ void ServiceWorld::load(Json world)
     m_tokens.clear();
     m_tokenDevices.clear();
     m_codes.clear();
+    m_rewardDay.reset();
+    m_drawOutcome.reset();
+    const Json seed = m_world.value("rewards", Json::object()).value("lottery", Json::object()).value("seed", Json(1));
+    m_draws.seed(seed.is_number_integer() ? quint32(seed.get<qint64>()) : 1u);
 }
 
 bool ServiceWorld::isPublic(const QString& path) const
@@ -133,6 +137,13 @@ Json ServiceWorld::publicAccount(const Json& account) const
     Json out = account;
     out.erase("pwd");
     out.erase("devices");
+    // The service's own reward bookkeeping; the account shows only today's
+    // check-in bonus, which a new service day puts back to 0.
+    const bool checkedInToday = text(account, "checkin_day") == rewardDay().toString(Qt::ISODate);
+    out["today_checkin_bonus"] = checkedInToday ? account.value("today_checkin_bonus", Json(0)) : Json(0);
+    out.erase("checkin_day");
+    out.erase("free_claimed");
+    out.erase("draws");
     return out;
 }
 

@@ -5,10 +5,12 @@
 
 #include "service/service_switch.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
+#include <random>
 #include <nlohmann/json.hpp>
 
 namespace qel::service {
@@ -70,6 +72,17 @@ public:
     // unless a test sets its own.
     void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
 
+    // Rewards. One check-in per account and service day: the UTC date of the
+    // service's clock unless a test names the day; the lucky draw's round is
+    // that day too. A draw's outcome comes from a generator seeded from the
+    // world ("rewards.lottery.seed") or by a test; a fixed outcome (minutes
+    // won, 0 for nothing) overrides it until cleared. Every win, check-in
+    // and free membership adds its time to the account's membership.
+    QDate rewardDay() const;
+    void setRewardDay(std::optional<QDate> day) { m_rewardDay = day; }
+    void setDrawSeed(quint32 seed) { m_draws.seed(seed); }
+    void setDrawOutcome(std::optional<qint64> minutes) { m_drawOutcome = minutes; }
+
     // The answer of an "/api/" path for a signed-in user (empty uid for the
     // public paths); none for a path the service does not know.
     std::optional<WorldReply> handle(const ServiceRequest& request, const QString& uid);
@@ -113,6 +126,9 @@ private:
     bool holdsGroup(const QString& uid, qint64 group) const;
     // Marks an order paid (once) and adds its plan's days to the membership.
     void payOrder(Json& order);
+    // Adds time to the account's level of this group (from its end while it
+    // runs, else from now); a permanent level stays as it is.
+    void extendMembership(Json& account, qint64 group, const QString& levelName, qint64 seconds);
 
     struct IssuedCode {
         QString code;
@@ -129,6 +145,9 @@ private:
     std::map<QString, OutsideHandler> m_outside;
     std::map<QString, PageHandler> m_pages;
     int m_nextId = 1;
+    std::optional<QDate> m_rewardDay;
+    std::mt19937 m_draws;
+    std::optional<qint64> m_drawOutcome;
 };
 
 }  // namespace qel::service
