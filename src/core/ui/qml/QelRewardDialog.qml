@@ -23,6 +23,8 @@ QelFestiveDialog {
     property string message
     property string actionLabel
     property string secondaryLabel
+    // The main button's name, for callers whose tests look for their own.
+    property string actionObjectName: "rewardAction"
 
     // The intro's progress (0..1 over 1100 ms) and the 4 s loop's value.
     property real intro: 0
@@ -131,6 +133,8 @@ QelFestiveDialog {
             Item {
                 id: ticket
                 objectName: "rewardTicket"
+                // The prize as text: the amount itself is painted through its gradient.
+                readonly property string amountText: dialog.amount
                 width: parent.width
                 height: ticketColumn.implicitHeight + 32
                 opacity: dialog.ticketIn
@@ -195,7 +199,7 @@ QelFestiveDialog {
             Item { width: 1; height: 22 }
 
             QelShineButton {
-                objectName: "rewardAction"
+                objectName: dialog.actionObjectName
                 width: parent.width
                 label: dialog.actionLabel
                 shine: dialog.loop
