@@ -163,6 +163,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             QelTickingText {
+                                objectName: "drawerVipDays"
                                 anchors.bottom: parent.bottom
                                 text: drawerModel.vipMain.days !== undefined ? drawerModel.vipMain.days : ""
                                 font: Kit.textStyle(Theme.display, 24, 800)

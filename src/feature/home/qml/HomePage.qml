@@ -2,6 +2,7 @@ import QtQuick
 import Qel.Ui
 import Qel.App
 import Qel.Home
+import Qel.Rewards
 
 // The home screen ("/"): the header on the hero band, the notice banner,
 // the connection card and the routing modes in a scrolling column at most
@@ -24,6 +25,10 @@ Item {
         id: home
         onNoticeRequested: (request) => noticeDialog.createObject(page, { request: request }).open()
         onLinePermissionRequested: (request) => linePermissionDialog.createObject(page, { request: request }).open()
+        onFreeMemberOfferDue: freeMemberOffer.start()
+    }
+    FreeMemberOffer {
+        id: freeMemberOffer
     }
     HomeConnectionModel {
         id: connection
