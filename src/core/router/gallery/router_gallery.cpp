@@ -1,5 +1,6 @@
-// The router's own pages: not found, and the placeholder of a screen that is
-// not built yet, shown through the router's view.
+// The router's own page for a place that matches no route, shown through the
+// router's view. (Every route has its screen now, so none shows the
+// placeholder page.)
 #include "core/router/app_router.h"
 #include "core/ui/gallery/gallery.h"
 
@@ -17,12 +18,6 @@ const bool notFound = gallery::add({
     .name = "route-not-found",
     .source = QStringLiteral("qrc:/qt/qml/Qel/Router/RouterView.qml"),
     .fixture = [](gallery::Scene& s) { signedInAt(s, QStringLiteral("/no/such/screen")); },
-});
-
-const bool placeholder = gallery::add({
-    .name = "route-placeholder",
-    .source = QStringLiteral("qrc:/qt/qml/Qel/Router/RouterView.qml"),
-    .fixture = [](gallery::Scene& s) { signedInAt(s, QStringLiteral("/rewards")); },
 });
 
 }  // namespace
