@@ -30,8 +30,26 @@ Item {
         visible: !root.busy && root.available
         width: parent.width
         height: 48
-        label: root.label
+        // The label is drawn below: half a page is narrow for some
+        // languages, so it shrinks before it would be cut.
+        label: ""
+        accessibleName: root.label
         enabled: root.idle
         onClicked: root.triggered()
+
+        Text {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 24)
+            height: parent.height
+            text: root.label
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            maximumLineCount: 1
+            font: Kit.textStyle(Theme.bodyStrong, 14, 700)
+            color: Theme.white
+            Accessible.ignored: true
+        }
     }
 }

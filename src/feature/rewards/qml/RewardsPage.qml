@@ -193,11 +193,10 @@ QelPageScaffold {
                                 value: vm.lottery.winners
                                 caption: vm.lottery.winnersText
                             }
-                            QelTinyPill {
+                            RewardWonPill {
                                 objectName: "lotteryWon"
                                 visible: vm.lottery.wonText !== ""
                                 text: vm.lottery.wonText
-                                color: Theme.positive
                             }
                             Text {
                                 objectName: "lotteryEnds"
