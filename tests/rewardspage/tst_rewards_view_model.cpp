@@ -9,6 +9,7 @@
 #include "core/ui/toast.h"
 #include "support/await.h"
 #include "feature/rewards/free_member_claim.h"
+#include "feature/rewards/free_member_offer.h"
 #include "feature/rewards/rewards_view_model.h"
 
 #include <QSignalSpy>
@@ -458,6 +459,71 @@ private slots:
         QTRY_COMPARE(rw.requests("/api/get_userinfo"), accountLoads + 1);
         QCOMPARE(rw.toast(), QString());
         QCOMPARE(rw.requests("/api/lottery_records"), 1);
+    }
+
+    // Home's offer: shown only for a claimable status, claimed only by the
+    // main button; a failing status check shows nothing at all.
+    void freeMemberOffer_data()
+    {
+        QTest::addColumn<QString>("status");  // data JSON, or "fail"
+        QTest::addColumn<QString>("amount");  // "" when nothing is offered
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("toast");
+        const QVariant later(false);
+        QTest::newRow("a week, claimed") << R"({"can_claim":1,"duration_minutes":10080})" << "7 days" << QVariant(true)
+                                         << "Claimed 3 days of membership";
+        QTest::newRow("flag as text, later") << R"({"can_claim":"1","duration_minutes":60})" << "1 hours" << later << "";
+        QTest::newRow("dismissed") << R"({"can_claim":true,"duration_minutes":0})" << "0 min" << QVariant() << "";
+        QTest::newRow("not claimable") << R"({"can_claim":false,"duration_minutes":60})" << "" << QVariant() << "";
+        QTest::newRow("flag 2") << R"({"can_claim":2,"duration_minutes":60})" << "" << QVariant() << "";
+        QTest::newRow("status refused") << "fail" << "" << QVariant() << "";
+    }
+    void freeMemberOffer()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, amount);
+        QFETCH(QVariant, answer);
+        QFETCH(QString, toast);
+        RewardsWorld rw;
+        if (status == u"fail") {
+            service::ServiceSwitch refused;
+            refused.businessCode = 5001;
+            refused.message = QStringLiteral("down");
+            rw.w.service.setSwitch(QStringLiteral("/api/free_member_claim_status"), refused);
+        } else {
+            rw.w.answerRaw(QStringLiteral("/api/free_member_claim_status"), Json::parse(status.toStdString()));
+        }
+        FreeMemberOfferModel offer;
+        offer.attach(*rw.w.container);
+        QSignalSpy offered(&offer, &FreeMemberOfferModel::offerRequested);
+        offer.start();
+        QTRY_COMPARE(rw.requests("/api/free_member_claim_status"), 1);
+        if (amount.isEmpty()) {
+            // A later request's answer comes after the status answer was
+            // read: by then the offer would have been asked for.
+            await(rewards::fetchLotteryRecords(rw.w.api(), 1));
+            QCoreApplication::processEvents();
+            QCOMPARE(offered.size(), 0);
+            QCOMPARE(rw.requests("/api/free_member_claim"), 0);
+            return;
+        }
+        QTRY_COMPARE(offered.size(), 1);
+        const QVariantMap dialog = offered.first().first().toMap();
+        QCOMPARE(str(dialog, "title"), QStringLiteral("A gift for you"));
+        QCOMPARE(str(dialog, "amount"), amount);
+        QCOMPARE(str(dialog, "caption"), QStringLiteral("Membership time"));
+        QCOMPARE(str(dialog, "actionLabel"), QStringLiteral("Claim"));
+        QCOMPARE(str(dialog, "secondaryLabel"), QStringLiteral("Later"));
+        offer.answer(dialog.value(QStringLiteral("token")).toInt(), answer);
+        if (toast.isEmpty()) {
+            // A claim would reach the service before a later request.
+            await(rewards::fetchLotteryRecords(rw.w.api(), 1));
+            QCOMPARE(rw.requests("/api/free_member_claim"), 0);
+            QCOMPARE(rw.toast(), QString());
+        } else {
+            QTRY_COMPARE(rw.requests("/api/free_member_claim"), 1);
+            QTRY_COMPARE(rw.toast(), toast);
+        }
     }
 
 private:
