@@ -9,6 +9,7 @@
 #include "core/connect/connect_engine.h"
 #include "core/connect/connected_node_provider.h"
 #include "core/connect/connection_delay.h"
+#include "core/localization/locale_preferences.h"
 #include "core/network/http_client_provider.h"
 #include "core/node/country_notifier.h"
 #include "core/notices/notice_providers.h"
@@ -16,6 +17,7 @@
 #include "core/ui/gallery/gallery.h"
 #include "feature/app/app_notifier.h"
 #include "feature/auth/data/vip_status_summary.h"
+#include "feature/home/line_permission_plan.h"
 #include "foundation/preferences/preferences_provider.h"
 
 #include <QCoro/QCoroTask>
@@ -204,24 +206,45 @@ const bool registered = [] {
         .source = QStringLiteral("qrc:/gallery/feature/home/OrbMoments.qml"),
         .height = 0,
     });
-    for (const auto& [name, request] : std::initializer_list<std::pair<const char*, QVariantMap>>{
-             {"home-line-permission-vip",
-              {{"invite", false}, {"tier", 2}, {"tag", "Premium exclusive line"}, {"hasLine", true},
-               {"lineCode", "jp"}, {"lineName", "Japan"}}},
-             {"home-line-permission-svip",
-              {{"invite", false}, {"tier", 3}, {"tag", "Ultra exclusive line"}, {"hasLine", true},
-               {"lineCode", "us"}, {"lineName", "United States"}}},
-             {"home-line-permission-members-only",
-              {{"invite", false}, {"tier", 3}, {"tag", "Members-only line"}, {"hasLine", false}}},
-             {"home-line-permission-invite",
-              {{"invite", true}, {"tier", 1}, {"tag", "Free member line"}, {"hasLine", true},
-               {"lineCode", "sg"}, {"lineName", "Singapore"}}},
+    // The tag and the line's name as the page makes them, in the picture's
+    // language (the tag names the group; a Chinese display names the line
+    // in Chinese).
+    struct Refused {
+        const char* name;
+        bool invite;
+        int tier;
+        const char* group;
+        const char* code;
+        const char* lineName;
+        const char* chineseName;
+    };
+    for (const Refused& r : std::initializer_list<Refused>{
+             {"home-line-permission-vip", false, 2, "Premium", "jp", "Japan", "日本"},
+             {"home-line-permission-svip", false, 3, "Ultra", "us", "United States", "美国"},
+             {"home-line-permission-members-only", false, 3, "", "", "", ""},
+             {"home-line-permission-invite", true, 1, "", "sg", "Singapore", "新加坡"},
          }) {
         gallery::add({
-            .name = QString::fromLatin1(name),
+            .name = QString::fromLatin1(r.name),
             .source = QStringLiteral("qrc:/gallery/feature/home/LinePermissionScene.qml"),
-            .properties = {{QStringLiteral("request"), request}},
             .height = 800,
+            .ready = [r](gallery::Scene& s) {
+                LinePermissionPlan plan;
+                plan.invite = r.invite;
+                if (*r.group)
+                    plan.groupLabel = QString::fromUtf8(r.group);
+                const AppLocale locale = s.container.read(localePreferencesProvider)->value();
+                const bool chinese = locale == AppLocale::zh || locale == AppLocale::zhTw;
+                s.root->setProperty(
+                    "request",
+                    QVariantMap{{QStringLiteral("invite"), r.invite},
+                                {QStringLiteral("tier"), r.tier},
+                                {QStringLiteral("tag"),
+                                 linePermissionTag(plan, s.container.read(translationsProvider)->translations())},
+                                {QStringLiteral("hasLine"), *r.code != 0},
+                                {QStringLiteral("lineCode"), QString::fromLatin1(r.code)},
+                                {QStringLiteral("lineName"), QString::fromUtf8(chinese ? r.chineseName : r.lineName)}});
+            },
         });
     }
     gallery::add({
