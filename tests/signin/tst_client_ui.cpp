@@ -39,20 +39,9 @@ class TstClientUi : public QObject {
     }
     QString location() { return navigation({{QStringLiteral("prop"), QStringLiteral("location")}}).value(QStringLiteral("value")).toString(); }
     bool at(const QString& where) { return m_client.waitUntil([&] { return location() == where; }, 20'000); }
-    // Pages and sign-in views stand still: one sliding or fading in takes
-    // no clicks yet, and one fading out may still be found by name.
-    bool settled()
-    {
-        return m_client.waitUntil(
-            [&] {
-                return !m_client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
-                       !m_client.get(QStringLiteral("authViews"), QStringLiteral("busy")).toBool();
-            },
-            10'000);
-    }
     bool click(const QString& name)
     {
-        if (!m_client.waitFor(name) || !settled()) {
+        if (!m_client.waitFor(name) || !m_client.settled()) {
             qWarning("%s never showed, or the page never settled", qPrintable(name));
             return false;
         }
@@ -63,7 +52,7 @@ class TstClientUi : public QObject {
     }
     bool type(const QString& name, const QString& text)
     {
-        if (!m_client.waitFor(name) || !settled())
+        if (!m_client.waitFor(name) || !m_client.settled())
             return false;
         const bool ok = m_client.type(name, text, true);
         if (!ok)
@@ -74,9 +63,7 @@ class TstClientUi : public QObject {
     // for an answer; refusing it signs the user out again.
     bool home(bool accept)
     {
-        return at(QStringLiteral("/")) && click(accept ? QStringLiteral("firstUseAgree") : QStringLiteral("firstUseDisagree")) &&
-               (accept ? m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000)
-                       : at(QStringLiteral("/auth")));
+        return at(QStringLiteral("/")) && m_client.answerFirstUse(accept);
     }
     bool openLoginForm()
     {

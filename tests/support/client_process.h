@@ -107,6 +107,48 @@ public:
     {
         return waitUntil([&] { return showsText(text); }, timeoutMs);
     }
+    // Waits until pages and sign-in views stand still: one sliding or
+    // fading in takes no clicks yet, and one leaving may still be found by
+    // its name.
+    bool settled(int timeoutMs = 10'000)
+    {
+        return waitUntil(
+            [&] {
+                return !get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
+                       !get(QStringLiteral("authViews"), QStringLiteral("busy")).toBool();
+            },
+            timeoutMs);
+    }
+    // Answers the first-use agreement on home once it shows. Home may be
+    // built again while the sign-in settles, taking its dialog with it and
+    // opening a new one, so the click is repeated until the answer took:
+    // accepted, or (refused) signed out.
+    bool answerFirstUse(bool accept, int timeoutMs = 30'000)
+    {
+        const QString button = accept ? QStringLiteral("firstUseAgree") : QStringLiteral("firstUseDisagree");
+        bool clicked = false;
+        auto answered = [&] {
+            if (accept)
+                return send({{QStringLiteral("singleton"), QStringLiteral("Qel.App/AppNotifier")},
+                             {QStringLiteral("prop"), QStringLiteral("firstUseAccepted")}})
+                    .value(QStringLiteral("value"))
+                    .toBool();
+            return clicked && send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")},
+                         {QStringLiteral("prop"), QStringLiteral("path")}})
+                       .value(QStringLiteral("value"))
+                       .toString() == QStringLiteral("/auth");
+        };
+        return waitUntil(
+                   [&] {
+                       if (answered())
+                           return true;
+                       if (visible(button) && settled(2000))
+                           clicked = click(button) || clicked;
+                       return false;
+                   },
+                   timeoutMs) &&
+               waitUntil([&] { return !visible(QStringLiteral("firstUseDialog")); }, 10'000);
+    }
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     {
         QElapsedTimer timer;
