@@ -14,6 +14,15 @@ QelGlass {
     Row {
         id: row
         width: parent.width
+        // Every label takes the height of the tallest, so that a label on
+        // two lines in some language keeps the four figures level.
+        readonly property real labelHeight: {
+            let h = 0
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].labelHeight !== undefined)
+                    h = Math.max(h, children[i].labelHeight)
+            return h
+        }
 
         Repeater {
             model: [
@@ -26,6 +35,7 @@ QelGlass {
             Column {
                 required property var modelData
                 required property int index
+                readonly property real labelHeight: label.implicitHeight
                 width: row.width / 4
                 spacing: 6
 
@@ -45,11 +55,18 @@ QelGlass {
                 }
 
                 Text {
+                    id: label
                     width: parent.width - 4
+                    height: row.labelHeight
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: Texts.t.text(modelData.label)
-                    elide: Text.ElideRight
+                    // A long label in some language takes a second line; a
+                    // single word too long for the column shrinks.
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
                     font: Theme.caption
                     color: Theme.textMuted
                 }
