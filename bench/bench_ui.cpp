@@ -1,15 +1,25 @@
-// The client program against a bare Qt Quick window of the same Qt, measured
-// side by side in one run (run it under a display, e.g. scripts/test_env.sh):
-//   bench_ui [--runs 5] [--idle-seconds 10] [--cpu-seconds 60]
+// The client program against references measured side by side in one run
+// (run it under a display, e.g. scripts/test_env.sh, holding the port locks
+// of 18080, 13334 and 18020):
+//   bench_ui [--runs 5] [--idle-seconds 10] [--cpu-seconds 60] [--cycles 200] [--window-only | --connect-only]
+// Window figures, against a bare 400x740 Qt Quick window of the same Qt:
 // - start-up hand-over: process start to the application tree on screen,
 //   divided by the bare window's first frame plus the start-up's own fixed
-//   waits (the splash's step pauses and its fade);
+//   waits (the step pauses and the splash's closing animation);
 // - resident memory after idling on home, divided by the bare window's;
-// - CPU of the client idling on home with its window shown.
+// - CPU of the client idling on home with its window shown, and of the bare
+//   window over the same seconds.
+// Connect figures (root: the client starts our tunnel helper), against the
+// same connect road driven without a window (bench_connect):
+// - connect/disconnect cycles through home's button: median and 95th
+//   percentile from the press to Connected, resident memory growth;
+// - CPU of the client connected with its window closed into the tray, and of
+//   the bare window over the same seconds.
 // The client starts with a stored guest session against the local service
 // (its own process on 127.0.0.1:18080), so it goes from the splash to home.
-// Figures are medians over the runs.
+// Every figure is the median over the runs.
 
+#include "feature/desktop/desktop_window_policy.h"
 #include "support/client_process.h"
 #include "support/guest_session.h"
 #include "support/service_process.h"
@@ -19,10 +29,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -31,9 +44,13 @@ using namespace qel;
 
 namespace {
 
-// The splash's step pauses (1750 ms) and its closing fade (300 ms): time the
-// start-up waits on purpose, which no faster code can take away.
-constexpr double kFixedWaitsMs = 2050.0;
+// The start-up's step pauses with a stored session (200 + 150 + 200 + 150 +
+// 200 + 150 + 200 + 150 + 200 + 150, then 200 + 300 for the account
+// refresh) and the splash's closing animation (1000 ms): time the start-up
+// waits on purpose, which no faster code can take away.
+constexpr double kStepPausesMs = 2250.0;
+constexpr double kOutroMs = 1000.0;
+constexpr double kFixedWaitsMs = kStepPausesMs + kOutroMs;
 
 double median(std::vector<double> v)
 {
@@ -43,6 +60,16 @@ double median(std::vector<double> v)
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+QString ratio(double a, double b) { return b > 0 ? QString::number(a / b, 'f', 3) : QStringLiteral("n/a"); }
 
 // Resident set of a process in kB; 0 when it cannot be read.
 double residentKb(qint64 pid)
@@ -75,76 +102,372 @@ void idle(int ms)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QTest::qWait(std::min<qint64>(200, ms - t.elapsed()));
+        QTest::qWait(int(std::min<qint64>(200, ms - t.elapsed())));
 }
 
-struct Bare {
-    double firstFrameMs = -1;
-    double residentKb = 0;
-};
-
-Bare runBare(const QString& program, int idleMs)
+// CPU of each process over the same wall time, in % of one core.
+std::vector<double> cpuPercentOver(const std::vector<qint64>& pids, int ms)
 {
-    Bare out;
-    QProcess p;
-    QElapsedTimer timer;
-    timer.start();
-    p.start(program, {});
-    while (p.state() != QProcess::NotRunning && timer.elapsed() < 30'000) {
-        if (p.canReadLine() && p.readLine().startsWith("frame")) {
-            out.firstFrameMs = double(timer.nsecsElapsed()) / 1e6;
-            break;
-        }
-        p.waitForReadyRead(5);
-    }
-    idle(idleMs);
-    out.residentKb = residentKb(p.processId());
-    p.terminate();
-    p.waitForFinished(10'000);
+    std::vector<double> before;
+    for (qint64 pid : pids)
+        before.push_back(cpuSeconds(pid));
+    QElapsedTimer t;
+    t.start();
+    idle(ms);
+    const double wall = double(t.elapsed());
+    std::vector<double> out;
+    for (size_t i = 0; i < pids.size(); ++i)
+        out.push_back((cpuSeconds(pids[i]) - before[i]) * 100'000.0 / wall);
     return out;
 }
 
-struct Client {
-    double handOverMs = -1;
-    double residentKb = 0;
-    double cpuPercent = -1;
+bool portListening(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(200);
+}
+
+// The bare window, running until it goes.
+class BareWindow {
+public:
+    ~BareWindow()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(10'000);
+    }
+    // Starts it; the time to its first frame in ms, -1 when none came.
+    double start(const QString& program)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        m_process.start(program, {});
+        while (m_process.state() != QProcess::NotRunning && timer.elapsed() < 30'000) {
+            if (m_process.canReadLine() && m_process.readLine().startsWith("frame"))
+                return double(timer.nsecsElapsed()) / 1e6;
+            m_process.waitForReadyRead(1);
+        }
+        return -1;
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
 };
 
-Client runClient(const QString& program, const QString& base, int idleMs, int cpuMs)
+// Stores a guest session (and the choices the run needs) in the client's files.
+bool prepareClient(test::ClientProcess& client, const QString& base, bool closeToTray)
 {
-    Client out;
-    test::ClientProcess client;
     QDir().mkpath(client.supportDir());
     if (!test::storeGuestSession(client.supportDir(), base)) {
         std::fprintf(stderr, "no guest session from %s\n", qPrintable(base));
-        return out;
+        return false;
     }
-    QElapsedTimer timer;
-    timer.start();
-    if (!client.start(program)) {
-        std::fprintf(stderr, "the client did not start:\n%s\n", client.output().constData());
-        return out;
+    if (!closeToTray)
+        return true;
+    // The close button keeps the client running in the tray.
+    AppDirectories::setApplicationSupportOverride(client.supportDir());
+    bool stored = false;
+    {
+        ProviderContainer c;
+        const QString file = QDir(client.supportDir()).filePath(QStringLiteral("preferences.json"));
+        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
+            PreferencesConfig config;
+            config.filePath = file;
+            return new ValueHolder<PreferencesConfig>(config);
+        });
+        const PreferencesStorePtr store = test::await(awaitSharedPreferences(c));
+        stored = test::await(store->setString(QStringLiteral("desktop_close_behavior"),
+                                              enumName(DesktopCloseBehavior::minimizeToTray)));
     }
-    // The driver answers within a fraction of a millisecond; asking in a
-    // tight loop finds the application tree within that of its showing.
-    while (client.running() && timer.elapsed() < 60'000) {
-        if (client.visible(QStringLiteral("appEntry"))) {
-            out.handOverMs = double(timer.nsecsElapsed()) / 1e6;
-            break;
-        }
+    AppDirectories::setApplicationSupportOverride(QString());
+    return stored;
+}
+
+// The pages stand still, so a click lands where it is aimed.
+bool settled(test::ClientProcess& client)
+{
+    return client.waitUntil([&] { return !client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool(); },
+                            10'000);
+}
+
+QString orbPhase(test::ClientProcess& client)
+{
+    return client.get(QStringLiteral("connectButton"), QStringLiteral("phase")).toString();
+}
+
+// Asks every millisecond or two until the condition holds; false after the limit.
+bool pollUntil(test::ClientProcess& client, const std::function<bool()>& condition, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < limitMs) {
+        if (!client.running())
+            return false;
+        if (condition())
+            return true;
+        ::usleep(1000);
     }
-    if (out.handOverMs < 0 || !client.waitFor(QStringLiteral("route_home"))) {
-        std::fprintf(stderr, "the client never showed home:\n%s\n", client.output().constData());
-        return out;
+    return false;
+}
+
+// ---- window figures --------------------------------------------------------
+
+struct WindowRun {
+    double bareFrameMs = -1, bareKb = 0, bareCpu = 0;
+    double handOverMs = -1, clientKb = 0, clientCpu = 0;
+};
+
+std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs)
+{
+    WindowRun out;
+    BareWindow bare;
+    out.bareFrameMs = bare.start(QStringLiteral(QEL_BARE_WINDOW));
+    if (out.bareFrameMs < 0) {
+        std::fprintf(stderr, "the bare window showed no frame\n");
+        return std::nullopt;
     }
     idle(idleMs);
-    out.residentKb = residentKb(client.pid());
+    out.bareKb = residentKb(bare.pid());
+
+    test::ClientProcess client;
+    if (!prepareClient(client, base, false))
+        return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
+    if (!client.start(QStringLiteral(QEL_CLIENT))) {
+        std::fprintf(stderr, "the client did not start:\n%s\n", client.output().constData());
+        return std::nullopt;
+    }
+    // The driver answers within a fraction of a millisecond; asking every
+    // millisecond finds the application tree within about that of its showing.
+    if (pollUntil(client, [&] { return client.visible(QStringLiteral("appEntry")); }, 60'000))
+        out.handOverMs = double(timer.nsecsElapsed()) / 1e6;
+    if (out.handOverMs < 0 || !client.waitFor(QStringLiteral("route_home"))) {
+        std::fprintf(stderr, "the client never showed home:\n%s\n", client.output().constData());
+        return std::nullopt;
+    }
+    idle(idleMs);
+    out.clientKb = residentKb(client.pid());
     if (cpuMs > 0) {
-        const double before = cpuSeconds(client.pid());
-        idle(cpuMs);
-        out.cpuPercent = (cpuSeconds(client.pid()) - before) * 100'000.0 / cpuMs;
+        const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
+        out.clientCpu = cpu[0];
+        out.bareCpu = cpu[1];
     }
     return out;
+}
+
+int windowFigures(const QString& base, int runs, int idleMs, int cpuMs)
+{
+    std::vector<double> bareFrame, bareKb, bareCpu, handOver, clientKb, clientCpu;
+    for (int i = 0; i < runs; ++i) {
+        const auto r = runWindow(base, idleMs, cpuMs);
+        if (!r)
+            return 1;
+        bareFrame.push_back(r->bareFrameMs);
+        bareKb.push_back(r->bareKb);
+        bareCpu.push_back(r->bareCpu);
+        handOver.push_back(r->handOverMs);
+        clientKb.push_back(r->clientKb);
+        clientCpu.push_back(r->clientCpu);
+        std::printf("window run %d: bare first frame %.1f ms, %.0f kB, %.2f %% CPU; "
+                    "client hand-over %.1f ms, %.0f kB, %.2f %% CPU\n",
+                    i + 1, r->bareFrameMs, r->bareKb, r->bareCpu, r->handOverMs, r->clientKb, r->clientCpu);
+        std::fflush(stdout);
+    }
+    const double least = median(bareFrame) + kFixedWaitsMs;
+    std::printf("start-up hand-over: %.1f ms; least %.1f ms (bare first frame %.1f + step pauses %.0f + "
+                "splash outro %.0f); ratio %.3f (goal <= 1.03)\n",
+                median(handOver), least, median(bareFrame), kStepPausesMs, kOutroMs, median(handOver) / least);
+    std::printf("resident memory after %d s on home: %.0f kB; bare window %.0f kB; ratio %.2f (goal <= 1.5)\n",
+                idleMs / 1000, median(clientKb), median(bareKb), median(clientKb) / median(bareKb));
+    if (cpuMs > 0)
+        std::printf("CPU on home, window shown, over %d s: %.2f %% of one core; bare window %.2f %%; ratio %s "
+                    "(goal: nothing runs while nothing changes)\n",
+                    cpuMs / 1000, median(clientCpu), median(bareCpu), qPrintable(ratio(median(clientCpu), median(bareCpu))));
+    std::fflush(stdout);
+    return 0;
+}
+
+// ---- connect figures -------------------------------------------------------
+
+struct ConnectRun {
+    double refMedianMs = -1, refP95Ms = -1, refGrowthKb = 0;
+    double medianMs = -1, p95Ms = -1, growthKb = 0;
+    double hiddenCpu = -1, bareCpu = -1;
+};
+
+// The same cycles without a window: bench_connect in its own process.
+bool runReference(int cycles, ConnectRun& out)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QEL_BENCH_CONNECT), {QString::number(cycles)});
+    if (!p.waitForFinished(30 * 60'000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "bench_connect failed:\n%s\n", p.readAll().constData());
+        return false;
+    }
+    const QString text = QString::fromLocal8Bit(p.readAll());
+    auto figure = [&](const QString& label) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(": (-?[0-9.]+)")).match(text);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    out.refMedianMs = figure(QStringLiteral("connect time median"));
+    out.refP95Ms = figure(QStringLiteral("connect time p95"));
+    out.refGrowthKb = figure(QStringLiteral("resident memory growth over the cycles"));
+    return out.refMedianMs >= 0;
+}
+
+// The helper the client started keeps running as a service: stopped by the
+// pid it wrote in the client's folder.
+void stopHelperOf(const QString& folder)
+{
+    QFile pidFile(folder + QStringLiteral("/qel-cli.pid"));
+    if (pidFile.open(QIODevice::ReadOnly)) {
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+    }
+    QElapsedTimer t;
+    t.start();
+    while (portListening(18020) && t.elapsed() < 10'000)
+        QTest::qWait(100);
+}
+
+// One press of home's button and the wait for Connected (ms), or for the
+// tunnel to be down again; -1 when it did not get there.
+double pressAndWait(test::ClientProcess& client, bool connect)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!client.click(QStringLiteral("connectButton"))) {
+        std::fprintf(stderr, "the connect button took no click: %s\n", qPrintable(client.lastError()));
+        return -1;
+    }
+    if (connect) {
+        if (!pollUntil(client, [&] { return orbPhase(client) == u"orbit"; }, 60'000))
+            return -1;
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+    if (!pollUntil(client, [&] { return orbPhase(client) == u"idle"; }, 60'000))
+        return -1;
+    // Down means the core's proxy is gone too, so the next press starts afresh.
+    QElapsedTimer t;
+    t.start();
+    while (portListening(13334) && t.elapsed() < 30'000)
+        QTest::qWait(20);
+    return portListening(13334) ? -1 : double(timer.nsecsElapsed()) / 1e6;
+}
+
+std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
+{
+    ConnectRun out;
+    if (!runReference(cycles, out))
+        return std::nullopt;
+
+    test::ClientProcess client;
+    if (!prepareClient(client, base, true))
+        return std::nullopt;
+    struct HelperStop {
+        test::ClientProcess& c;
+        ~HelperStop()
+        {
+            c.stop();
+            stopHelperOf(c.supportDir());
+        }
+    } helperStop{client};
+    if (!client.start(QStringLiteral(QEL_CLIENT)) || !client.waitFor(QStringLiteral("connectButton"), 60'000) ||
+        !settled(client)) {
+        std::fprintf(stderr, "the client never showed home:\n%s\n", client.output().constData());
+        return std::nullopt;
+    }
+    // The first connect starts what lives for the whole run (the helper, the
+    // core's threads, the proxied transport): not counted.
+    if (pressAndWait(client, true) < 0 || pressAndWait(client, false) < 0) {
+        std::fprintf(stderr, "the warm-up cycle failed:\n%s\n", client.output().constData());
+        return std::nullopt;
+    }
+    const double before = residentKb(client.pid());
+    std::vector<double> times;
+    for (int i = 0; i < cycles; ++i) {
+        const double ms = pressAndWait(client, true);
+        if (ms < 0 || pressAndWait(client, false) < 0) {
+            std::fprintf(stderr, "cycle %d failed:\n%s\n", i + 1, client.output().right(4000).constData());
+            return std::nullopt;
+        }
+        times.push_back(ms);
+    }
+    out.growthKb = residentKb(client.pid()) - before;
+    out.medianMs = percentile(times, 0.5);
+    out.p95Ms = percentile(times, 0.95);
+
+    // Connected, then the window's close button puts it in the tray.
+    if (cpuMs > 0) {
+        if (pressAndWait(client, true) < 0 || !client.send({{QStringLiteral("close"), QStringLiteral("window")}})
+                                                   .value(QStringLiteral("ok"))
+                                                   .toBool()) {
+            std::fprintf(stderr, "could not connect and close the window: %s\n", qPrintable(client.lastError()));
+            return std::nullopt;
+        }
+        if (!client.waitUntil([&] { return !client.visible(QStringLiteral("connectButton")); }, 10'000)) {
+            std::fprintf(stderr, "the window stayed shown\n");
+            return std::nullopt;
+        }
+        BareWindow bare;
+        if (bare.start(QStringLiteral(QEL_BARE_WINDOW)) < 0)
+            return std::nullopt;
+        idle(2000);
+        const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
+        out.hiddenCpu = cpu[0];
+        out.bareCpu = cpu[1];
+    }
+    return out;
+}
+
+int connectFigures(const QString& base, int runs, int cycles, int cpuMs)
+{
+    if (::geteuid() != 0) {
+        std::fprintf(stderr, "the connect figures start the tunnel helper and need root\n");
+        return 2;
+    }
+    if (portListening(13334) || portListening(18020)) {
+        std::fprintf(stderr, "something already listens on 127.0.0.1:13334 or 127.0.0.1:18020\n");
+        return 1;
+    }
+    std::vector<double> refMedian, refP95, refGrowth, med, p95, growth, hidden, bare;
+    for (int i = 0; i < runs; ++i) {
+        const auto r = runConnect(base, cycles, cpuMs);
+        if (!r)
+            return 1;
+        refMedian.push_back(r->refMedianMs);
+        refP95.push_back(r->refP95Ms);
+        refGrowth.push_back(r->refGrowthKb);
+        med.push_back(r->medianMs);
+        p95.push_back(r->p95Ms);
+        growth.push_back(r->growthKb);
+        hidden.push_back(r->hiddenCpu);
+        bare.push_back(r->bareCpu);
+        std::printf("connect run %d: window median %.1f ms, p95 %.1f ms, growth %.0f kB; "
+                    "without window median %.1f ms, p95 %.1f ms, growth %.0f kB; "
+                    "hidden connected CPU %.2f %%, bare window %.2f %%\n",
+                    i + 1, r->medianMs, r->p95Ms, r->growthKb, r->refMedianMs, r->refP95Ms, r->refGrowthKb,
+                    r->hiddenCpu, r->bareCpu);
+        std::fflush(stdout);
+    }
+    std::printf("%d connect/disconnect cycles through the window: press to Connected median %.1f ms "
+                "(goal <= 150), p95 %.1f ms (goal <= 400); without the window median %.1f ms, p95 %.1f ms; "
+                "ratio %s / %s\n",
+                cycles, median(med), median(p95), median(refMedian), median(refP95),
+                qPrintable(ratio(median(med), median(refMedian))), qPrintable(ratio(median(p95), median(refP95))));
+    std::printf("resident memory growth over the cycles: %.0f kB (goal <= 2048); without the window %.0f kB\n",
+                median(growth), median(refGrowth));
+    if (cpuMs > 0)
+        std::printf("CPU connected, window closed to the tray, over %d s: %.2f %% of one core (goal <= 0.5); "
+                    "bare window shown %.2f %%; ratio %s\n",
+                    cpuMs / 1000, median(hidden), median(bare), qPrintable(ratio(median(hidden), median(bare))));
+    std::fflush(stdout);
+    return 0;
 }
 
 int intArg(const QStringList& args, const QString& name, int fallback)
@@ -162,6 +485,9 @@ int main(int argc, char* argv[])
     const int runs = std::max(1, intArg(args, QStringLiteral("--runs"), 5));
     const int idleMs = 1000 * intArg(args, QStringLiteral("--idle-seconds"), 10);
     const int cpuMs = 1000 * intArg(args, QStringLiteral("--cpu-seconds"), 60);
+    const int cycles = std::max(1, intArg(args, QStringLiteral("--cycles"), 200));
+    const bool window = !args.contains(QStringLiteral("--connect-only"));
+    const bool connect = !args.contains(QStringLiteral("--window-only"));
 
     test::ServiceProcess service;
     if (!service.start(QStringLiteral(QEL_SERVICE_PATH), {QStringLiteral("--port"), QStringLiteral("18080")})) {
@@ -169,32 +495,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString base = QStringLiteral("http://127.0.0.1:18080");
-
-    std::vector<double> bareFrame, bareRss, handOver, clientRss;
-    double cpu = -1;
-    for (int i = 0; i < runs; ++i) {
-        // Side by side: the reference and the client take turns.
-        const Bare b = runBare(QStringLiteral(QEL_BARE_WINDOW), idleMs);
-        const Client c = runClient(QStringLiteral(QEL_CLIENT), base, idleMs, i == 0 ? cpuMs : 0);
-        if (b.firstFrameMs < 0 || c.handOverMs < 0)
-            return 1;
-        bareFrame.push_back(b.firstFrameMs);
-        bareRss.push_back(b.residentKb);
-        handOver.push_back(c.handOverMs);
-        clientRss.push_back(c.residentKb);
-        if (i == 0)
-            cpu = c.cpuPercent;
-        std::printf("run %d: bare first frame %.1f ms, %.0f kB; client hand-over %.1f ms, %.0f kB\n", i + 1,
-                    b.firstFrameMs, b.residentKb, c.handOverMs, c.residentKb);
-        std::fflush(stdout);
+    if (window) {
+        if (const int code = windowFigures(base, runs, idleMs, cpuMs))
+            return code;
     }
-    const double least = median(bareFrame) + kFixedWaitsMs;
-    std::printf("start-up hand-over: %.1f ms; least %.1f ms (bare first frame %.1f + fixed waits %.0f); "
-                "ratio %.3f (goal <= 1.03)\n",
-                median(handOver), least, median(bareFrame), kFixedWaitsMs, median(handOver) / least);
-    std::printf("resident memory after %d s on home: %.0f kB; bare window %.0f kB; ratio %.2f (goal <= 1.5)\n",
-                idleMs / 1000, median(clientRss), median(bareRss), median(clientRss) / median(bareRss));
-    if (cpu >= 0)
-        std::printf("CPU on home, window shown, over %d s: %.2f %% of one core\n", cpuMs / 1000, cpu);
+    if (connect)
+        return connectFigures(base, runs, cycles, cpuMs);
     return 0;
 }

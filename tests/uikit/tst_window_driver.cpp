@@ -164,6 +164,35 @@ private slots:
         QCOMPARE(root->property("presses").toInt(), 0);
     }
 
+    // Close reaches the window as its close button's press does, so the
+    // window's own close handling decides; without a shown window it is refused.
+    void closeAsksTheWindow()
+    {
+        struct CloseWatch : QObject {
+            int closes = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() != QEvent::Close)
+                    return false;
+                ++closes;
+                event->ignore();
+                return true;
+            }
+        } watch;
+        {
+            UiHarness ui;
+            QVERIFY(ui.loadQml(kScene));
+            ui.window()->installEventFilter(&watch);
+            QCOMPARE(m_driver->run({{"close", "window"}}).value("ok").toBool(), true);
+            QCOMPARE(watch.closes, 1);
+            QVERIFY(ui.window()->isVisible());
+            ui.window()->hide();
+            QCOMPARE(m_driver->run({{"close", "window"}}).value("error").toString(), QStringLiteral("no window shown"));
+            QCOMPARE(watch.closes, 1);
+            ui.window()->removeEventFilter(&watch);
+        }
+    }
+
     // Only the user who started the program may connect; each line sent
     // gets its answer line, also when several arrive at once.
     void answersEachLineOnItsOwnSocket()

@@ -263,6 +263,17 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
             return failed(QStringLiteral("no such method"));
         return done();
     }
+    if (command.contains(QStringLiteral("close"))) {
+        // The window's close button as the windowing system reports it: the
+        // close behaviour decides whether the client quits or hides in the tray.
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (qobject_cast<QQuickWindow*>(w) && w->isVisible()) {
+                w->close();
+                return done();
+            }
+        }
+        return failed(QStringLiteral("no window shown"));
+    }
     return failed(QStringLiteral("unknown command"));
 }
 

@@ -17,6 +17,8 @@
 //   {"key": "Return"}                          -> {"ok": true}
 //   {"get": "sendCodeButton", "prop": "label"} -> {"ok": true, "value": "59s"}
 //   {"text": "Account created"}                -> {"ok": true, "shown": true}
+//   {"close": "window"}                        -> {"ok": true}
+//     (the shown window's close button, as the windowing system reports it)
 //   {"singleton": "Qel.Router/Navigation", "prop": "path"}         -> {"ok": true, "value": "/"}
 //   {"singleton": "Qel.Router/Navigation", "call": "push", "arg": "/bind/auth"}
 // (a QML singleton's property, or one of its methods with one text: how a
