@@ -5,7 +5,8 @@
 // Window figures, against a bare 400x740 Qt Quick window of the same Qt:
 // - start-up hand-over: process start to the application tree on screen,
 //   divided by the bare window's first frame plus the start-up's own fixed
-//   waits (the step pauses and the splash's closing animation);
+//   waits (the step pauses, the splash's loop pass they end in and its
+//   closing animation);
 // - resident memory after idling on home, divided by the bare window's;
 // - CPU of the client idling on home with its window shown, and of the bare
 //   window over the same seconds.
@@ -17,7 +18,8 @@
 //   the bare window over the same seconds.
 // The client starts with a stored guest session against the local service
 // (its own process on 127.0.0.1:18080), so it goes from the splash to home.
-// Every figure is the median over the runs.
+// Every figure is the median over the runs. QEL_BENCH_CLIENT_LOG=FILE keeps
+// what the client printed over the cycles (its log lines carry times).
 
 #include "feature/desktop/desktop_window_policy.h"
 #include "support/client_process.h"
@@ -44,13 +46,26 @@ using namespace qel;
 
 namespace {
 
-// The start-up's step pauses with a stored session (200 + 150 + 200 + 150 +
-// 200 + 150 + 200 + 150 + 200 + 150, then 200 + 300 for the account
-// refresh) and the splash's closing animation (1000 ms): time the start-up
-// waits on purpose, which no faster code can take away.
+// What the start-up waits on purpose, which no faster code can take away,
+// with a stored session. The steps pause 200 + 150 + 200 + 150 + 200 + 150 +
+// 200 + 150 + 200 + 150 ms, then 200 + 300 ms for the account refresh. The
+// splash meanwhile waits 350 ms once its pictures are ready, plays the intro
+// (600 ms) and loop passes of 1200 ms, and notices the end of the start-up
+// only at the end of a pass; then it plays the outro (1000 ms) before the
+// application tree may show. So even with steps that take no time at all,
+// the outro starts at the first pass end after the pauses.
 constexpr double kStepPausesMs = 2250.0;
+constexpr double kSplashStartMs = 350.0 + 600.0;
+constexpr double kLoopPassMs = 1200.0;
 constexpr double kOutroMs = 1000.0;
-constexpr double kFixedWaitsMs = kStepPausesMs + kOutroMs;
+constexpr double firstPassEndAfter(double ms)
+{
+    double end = kSplashStartMs;
+    while (end < ms)
+        end += kLoopPassMs;
+    return end;
+}
+constexpr double kFixedWaitsMs = firstPassEndAfter(kStepPausesMs) + kOutroMs;
 
 double median(std::vector<double> v)
 {
@@ -276,9 +291,10 @@ int windowFigures(const QString& base, int runs, int idleMs, int cpuMs)
         std::fflush(stdout);
     }
     const double least = median(bareFrame) + kFixedWaitsMs;
-    std::printf("start-up hand-over: %.1f ms; least %.1f ms (bare first frame %.1f + step pauses %.0f + "
-                "splash outro %.0f); ratio %.3f (goal <= 1.03)\n",
-                median(handOver), least, median(bareFrame), kStepPausesMs, kOutroMs, median(handOver) / least);
+    std::printf("start-up hand-over: %.1f ms; least %.1f ms (bare first frame %.1f + fixed waits %.0f: step pauses "
+                "%.0f, then the splash's pass end at %.0f and its outro %.0f); ratio %.3f (goal <= 1.03)\n",
+                median(handOver), least, median(bareFrame), kFixedWaitsMs, kStepPausesMs,
+                firstPassEndAfter(kStepPausesMs), kOutroMs, median(handOver) / least);
     std::printf("resident memory after %d s on home: %.0f kB; bare window %.0f kB; ratio %.2f (goal <= 1.5)\n",
                 idleMs / 1000, median(clientKb), median(bareKb), median(clientKb) / median(bareKb));
     if (cpuMs > 0)
@@ -399,6 +415,11 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
         times.push_back(ms);
     }
     out.growthKb = residentKb(client.pid()) - before;
+    if (const QString log = qEnvironmentVariable("QEL_BENCH_CLIENT_LOG"); !log.isEmpty()) {
+        QFile f(log);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(client.output());
+    }
     out.medianMs = percentile(times, 0.5);
     out.p95Ms = percentile(times, 0.95);
 
