@@ -81,9 +81,10 @@ Item {
         }
     }
 
-    // Three fixed specks.
+    // Three fixed specks, each clear of the mark (it is 112 wide, so a
+    // speck nearer the centre than about 60 hides behind it).
     Repeater {
-        model: [{ a: 200, d: 0.62, s: 4 }, { a: 120, d: 0.78, s: 3 }, { a: 330, d: 0.55, s: 3 }]
+        model: [{ a: 200, d: 0.62, s: 4 }, { a: 120, d: 0.78, s: 3 }, { a: 20, d: 0.7, s: 3 }]
         Rectangle {
             required property var modelData
             width: modelData.s
