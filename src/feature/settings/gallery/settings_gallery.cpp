@@ -1,9 +1,11 @@
 // The settings page: a member with an e-mail and the device quota, a guest
-// before anything has loaded, and each choice sheet open.
+// before anything has loaded, and each choice sheet open (the routing one
+// also while connected, with its reconnect note).
 
 #include "core/account/current_user_info.h"
 #include "core/account_display/device_quota.h"
 #include "core/app_info/app_info_entity.h"
+#include "core/connect/connect_engine.h"
 #include "core/connect/connected_node_provider.h"
 #include "core/ui/gallery/gallery.h"
 #include "feature/auth/data/vip_status_summary.h"
@@ -85,6 +87,23 @@ void guest(Scene& s)
     s.container.overrideWith(deviceQuotaProvider, [](Ref&) { return new AsyncHolder<DeviceQuota>(); });
 }
 
+// The engine as a fixture: connected, and it stays so.
+class ConnectedEngine final : public ConnectEngine {
+public:
+    const State& engineState() const override { return m_state; }
+    QCoro::Task<void> toggleConnection() override { co_return; }
+    QCoro::Task<void> abortConnection() override { co_return; }
+
+private:
+    State m_state = State::data(ConnectionStatus::connected());
+};
+
+void connectedMember(Scene& s)
+{
+    member(s);
+    s.container.overrideWith(connectEngineProvider, [](Ref&) { return new ConnectedEngine(); });
+}
+
 std::function<void(Scene&)> opening(const char* sheet)
 {
     return [sheet](Scene& s) { QMetaObject::invokeMethod(s.root, sheet); };
@@ -94,6 +113,10 @@ const bool page = gallery::add({.name = "settings", .source = kPage, .fixture = 
 const bool guestPage = gallery::add({.name = "settings-guest", .source = kPage, .fixture = guest});
 const bool routeSheet = gallery::add(
     {.name = "settings-route-sheet", .source = kPage, .fixture = member, .ready = opening("openRouteModeSheet")});
+const bool routeSheetConnected = gallery::add({.name = "settings-route-sheet-connected",
+                                               .source = kPage,
+                                               .fixture = connectedMember,
+                                               .ready = opening("openRouteModeSheet")});
 const bool languageSheet = gallery::add(
     {.name = "settings-language-sheet", .source = kPage, .fixture = member, .ready = opening("openLanguageSheet")});
 const bool closeSheet = gallery::add(

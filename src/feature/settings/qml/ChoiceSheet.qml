@@ -52,7 +52,7 @@ Item {
         property bool shown: false
 
         width: Math.min(parent.width, 720)
-        height: Math.min(content.implicitHeight + 28, parent.height * 0.8)
+        height: Math.min(content.implicitHeight + 36, parent.height * 0.8)
         anchors.horizontalCenter: parent.horizontalCenter
         y: shown ? parent.height - height : parent.height
         Behavior on y {
@@ -86,7 +86,7 @@ Item {
         Flickable {
             anchors.fill: parent
             anchors.topMargin: 20
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: 16
             clip: true
             contentWidth: width
             contentHeight: content.implicitHeight
