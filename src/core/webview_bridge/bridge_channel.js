@@ -20,10 +20,18 @@
       }
     }
   };
-  new QWebChannel(qt.webChannelTransport, function (channel) {
+  var channel = new QWebChannel(qt.webChannelTransport, function (channel) {
     target = channel.objects.QuintrelBridge;
     var waiting = queue;
     queue = [];
     waiting.forEach(function (text) { target.postMessage(text); });
   });
+  // A reply to a call the document before a reload made can arrive in this
+  // one, where nobody waits for it: drop it instead of throwing in the page.
+  var handleResponse = channel.handleResponse;
+  channel.handleResponse = function (message) {
+    if (message && typeof channel.execCallbacks[message.id] === 'function') {
+      handleResponse(message);
+    }
+  };
 })
