@@ -11,7 +11,6 @@
 
 #include <QTcpSocket>
 #include <QtTest>
-#include <csignal>
 #include <unistd.h>
 
 using namespace qel;
@@ -26,26 +25,6 @@ bool portListening(quint16 port)
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
     return s.waitForConnected(500);
-}
-
-// The pages stand still: a page sliding in or out takes no clicks.
-bool pagesSettled(test::ClientProcess& client)
-{
-    return client.waitUntil([&] { return !client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool(); },
-                            10'000);
-}
-
-// The tunnel helper the client started in its working folder, stopped by
-// the pid it wrote there.
-void stopHelperOf(const QString& workingFolder)
-{
-    QFile pidFile(workingFolder + QStringLiteral("/qel-cli.pid"));
-    if (pidFile.open(QIODevice::ReadOnly)) {
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!portListening(kHelperPort), 10000);
 }
 
 }  // namespace
@@ -90,7 +69,7 @@ private slots:
         // The client stops its connection on the way out; the helper it
         // started keeps running as a service.
         m_client.stop();
-        stopHelperOf(m_client.supportDir());
+        QVERIFY(m_client.stopStartedHelper(kHelperPort));
     }
 
     void pickedLineIsTheOneConnected()
@@ -105,11 +84,11 @@ private slots:
 
         // Home's route row opens the list.
         QVERIFY(client.waitFor(QStringLiteral("routeRow")));
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.settled());
         QVERIFY(client.click(QStringLiteral("routeRow")));
         QVERIFY2(client.waitFor(QStringLiteral("lineRow_0")), client.output().constData());
         QVERIFY(client.visible(QStringLiteral("route_servers")));
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.settled());
 
         // The VIP group (segments in a narrow window, cards beside the lines
         // in a wide one), then a search with blanks and capitals.
@@ -133,7 +112,7 @@ private slots:
             10'000));
         // Choosing while disconnected never connects.
         QVERIFY(nodeListLines().isEmpty());
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.settled());
 
         // Connect: the service is asked for that line's nodes, and the
         // connection is reported with its node.

@@ -10,8 +10,13 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/types.h>
 
 namespace qel::test {
 
@@ -100,6 +105,24 @@ public:
         return send({{QStringLiteral("get"), name}, {QStringLiteral("prop"), prop}}).value(QStringLiteral("value")).toVariant();
     }
     bool showsText(const QString& text) { return send({{QStringLiteral("text"), text}}).value(QStringLiteral("shown")).toBool(); }
+    // The window's picture (screen: the whole screen) saved as PNG.
+    bool grab(const QString& file, bool screen = false)
+    {
+        return send({{QStringLiteral("grab"), file}, {QStringLiteral("screen"), screen}}).value(QStringLiteral("ok")).toBool();
+    }
+    // The window's id in the windowing system (0 when none is shown), and
+    // whether the program is in the foreground.
+    quint64 windowId() { return quint64(send({{QStringLiteral("window"), true}}).value(QStringLiteral("id")).toDouble()); }
+    bool inForeground() { return send({{QStringLiteral("window"), true}}).value(QStringLiteral("active")).toBool(); }
+    // The tray menu: "read" its entries, "open" it by a click on the icon,
+    // "click" one of its entries (by name) while it is open.
+    QJsonObject tray(const QString& what, const QString& item = {})
+    {
+        QJsonObject command{{QStringLiteral("tray"), what}};
+        if (!item.isEmpty())
+            command.insert(QStringLiteral("item"), item);
+        return send(command);
+    }
 
     // Waits (on wall time: another process) until the named item shows.
     bool waitFor(const QString& name, int timeoutMs = 20'000) { return waitUntil([&] { return visible(name); }, timeoutMs); }
@@ -149,6 +172,13 @@ public:
                    timeoutMs) &&
                waitUntil([&] { return !visible(QStringLiteral("firstUseDialog")); }, 10'000);
     }
+    // The router's location without its query ("/", "/servers").
+    QString routePath()
+    {
+        return send({{QStringLiteral("singleton"), QStringLiteral("Qel.Router/Navigation")}, {QStringLiteral("prop"), QStringLiteral("path")}})
+            .value(QStringLiteral("value"))
+            .toString();
+    }
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     {
         QElapsedTimer timer;
@@ -164,6 +194,19 @@ public:
     }
 
     bool running() const { return m_process.state() == QProcess::Running; }
+    // Waits for the program to end by itself, with this process's events
+    // running (it may still talk to a service the test serves); its exit
+    // code, or -1 when it crashed or still runs.
+    int waitForExit(int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs)
+            QTest::qWait(100);
+        if (m_process.state() != QProcess::NotRunning)
+            return -1;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
     qint64 pid() const { return m_process.processId(); }
     // What the program printed (for a failing test's log).
     QByteArray output() const
@@ -172,6 +215,29 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString supportDir() const { return m_dir.filePath(QStringLiteral("support")); }
+
+    // The tunnel helper the program started (as root) keeps running as a
+    // service after the program ends: stopped by the pid it wrote in the
+    // program's folder. False when it still listens on its port afterwards.
+    bool stopStartedHelper(quint16 helperPort = 18020)
+    {
+        QFile pidFile(supportDir() + QStringLiteral("/qel-cli.pid"));
+        if (pidFile.open(QIODevice::ReadOnly)) {
+            const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10'000) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, helperPort);
+            if (!s.waitForConnected(500))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
 
 private:
     QTemporaryDir m_dir;

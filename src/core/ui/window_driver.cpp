@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
 #include <QLocalSocket>
 #include <QStyleHints>
 #include <QPointer>
@@ -56,7 +61,7 @@ void sendKey(QQuickWindow* window, int key, const QString& text, Qt::KeyboardMod
 // grab and the release reaches the item that took it; sent straight to the
 // window instead, a Quick item never sees the release. Event times move on
 // by more than a double-click interval, so no two clicks read as one.
-void mouseClick(QQuickWindow* window, QPointF at)
+void mouseClick(QWindow* window, QPointF at)
 {
     static int timestamp = 0;
     timestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1000;
@@ -92,6 +97,90 @@ void scrollIntoView(QQuickItem* item)
         scroll(at.y(), view->height(), "contentY", "originY", "contentHeight", "topMargin", "bottomMargin");
         scroll(at.x(), view->width(), "contentX", "originX", "contentWidth", "leftMargin", "rightMargin");
     }
+}
+
+// The first shown Quick window (the client's main window).
+QQuickWindow* firstShownWindow()
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible())
+            return q;
+    return nullptr;
+}
+
+// The tray's menu and the icon's own window in the tray host (Qt's widget
+// for a tray icon on X11); null without widgets.
+QMenu* trayMenu()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->objectName() == u"trayMenu")
+            return menu;
+    return nullptr;
+}
+
+QWidget* trayIconWindow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QJsonArray menuItems(const QMenu* menu)
+{
+    QJsonArray items;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        QJsonObject item{{QStringLiteral("text"), action->text()},
+                         {QStringLiteral("enabled"), action->isEnabled()},
+                         {QStringLiteral("checked"), action->isChecked()}};
+        if (QMenu* sub = action->menu()) {
+            item.insert(QStringLiteral("name"), sub->objectName());
+            item.insert(QStringLiteral("items"), menuItems(sub));
+        } else {
+            item.insert(QStringLiteral("name"), action->objectName());
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+QJsonObject runTray(const QJsonObject& command)
+{
+    QMenu* menu = trayMenu();
+    if (!menu)
+        return failed(QStringLiteral("no tray menu"));
+    const QString what = command.value(QStringLiteral("tray")).toString();
+    if (what == u"read")
+        return done({{QStringLiteral("open"), menu->isVisible()}, {QStringLiteral("items"), menuItems(menu)}});
+    if (what == u"open") {
+        QWidget* icon = trayIconWindow();
+        if (!icon || !icon->windowHandle())
+            return failed(QStringLiteral("no tray icon shown"));
+        mouseClick(icon->windowHandle(), QPointF(icon->width() / 2.0, icon->height() / 2.0));
+        return done();
+    }
+    if (what == u"click") {
+        if (!menu->isVisible() || !menu->windowHandle())
+            return failed(QStringLiteral("the tray menu is not open"));
+        const QString name = command.value(QStringLiteral("item")).toString();
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && (a->objectName() == name || (a->menu() && a->menu()->objectName() == name)))
+                action = a;
+        if (!action || !action->isVisible())
+            return failed(QStringLiteral("no such tray menu entry"));
+        if (!action->isEnabled())
+            return failed(QStringLiteral("the item is disabled"));
+        mouseClick(menu->windowHandle(), QRectF(menu->actionGeometry(action)).center());
+        return done();
+    }
+    return failed(QStringLiteral("unknown command"));
 }
 
 }  // namespace
@@ -274,6 +363,31 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         }
         return failed(QStringLiteral("no window shown"));
     }
+    if (command.contains(QStringLiteral("grab"))) {
+        const QString file = command.value(QStringLiteral("grab")).toString();
+        QQuickWindow* shown = firstShownWindow();
+        if (!shown)
+            return failed(QStringLiteral("no window"));
+        QImage picture;
+        if (command.value(QStringLiteral("screen")).toBool()) {
+            if (QScreen* screen = shown->screen())
+                picture = screen->grabWindow(0).toImage();
+        } else {
+            picture = shown->grabWindow();
+        }
+        if (picture.isNull() || !picture.save(file, "PNG"))
+            return failed(QStringLiteral("the picture could not be taken or saved"));
+        return done();
+    }
+    if (command.contains(QStringLiteral("window"))) {
+        QQuickWindow* shown = firstShownWindow();
+        if (!shown)
+            return failed(QStringLiteral("no window"));
+        return done({{QStringLiteral("id"), double(shown->winId())},
+                     {QStringLiteral("active"), QGuiApplication::applicationState() == Qt::ApplicationActive}});
+    }
+    if (command.contains(QStringLiteral("tray")))
+        return runTray(command);
     return failed(QStringLiteral("unknown command"));
 }
 

@@ -23,6 +23,20 @@
 //   {"singleton": "Qel.Router/Navigation", "call": "push", "arg": "/bind/auth"}
 // (a QML singleton's property, or one of its methods with one text: how a
 // test reaches a screen whose way in is not built yet).
+//   {"grab": "/tmp/step.png"}                  -> {"ok": true}
+//     (the first shown window's picture; with "screen": true the whole
+//     screen, menus and the tray host included)
+//   {"window": true}                 -> {"ok": true, "id": 4194313, "active": true}
+//     (the first shown window's id in the windowing system, for a test that
+//     plays the window manager, and whether the program is in the foreground)
+//   {"tray": "read"}   -> {"ok": true, "open": false, "items": [{"name": "toggle",
+//                          "text": "Connect", "enabled": true, "checked": false}, ...]}
+//     (the tray menu's entries; a submenu's entries under its own "items")
+//   {"tray": "open"}                           -> {"ok": true}
+//     (a left click on the tray icon where the tray host shows it; refused
+//     when no icon is shown)
+//   {"tray": "click", "item": "quit"}          -> {"ok": true}
+//     (a click on the entry in the open tray menu)
 // A refused command answers {"ok": false, "error": "..."}.
 // Nothing a command carries (typed passwords included) is logged.
 
