@@ -87,7 +87,12 @@ QIcon trayIconImage(const QString& asset, bool isTemplate)
 
 QtTrayService::QtTrayService() = default;
 
-QtTrayService::~QtTrayService() { destroy(); }
+QtTrayService::~QtTrayService()
+{
+    m_destroyed = true;
+    delete m_icon;
+    m_menu.reset();
+}
 
 bool QtTrayService::isAvailable() const { return haveWidgets() && QSystemTrayIcon::isSystemTrayAvailable(); }
 
@@ -200,11 +205,18 @@ void QtTrayService::popUpContextMenu()
 void QtTrayService::destroy()
 {
     m_destroyed = true;
-    if (m_icon) {
-        m_icon->hide();
-        delete m_icon;
+    // A click on the menu's own entry ("Quit") is what usually gets here,
+    // inside the menu's event handling: the icon and the menu go once
+    // control returns to the event loop, never under their own feet.
+    if (QSystemTrayIcon* icon = m_icon) {
+        m_icon = nullptr;
+        icon->hide();
+        icon->deleteLater();
     }
-    m_menu.reset();
+    if (m_menu) {
+        m_menu->hide();
+        m_menu.release()->deleteLater();
+    }
 }
 
 const Provider<TrayService> trayServiceProvider(QStringLiteral("trayServiceProvider"),
