@@ -51,12 +51,14 @@ struct Fixture {
     }
 };
 
+// The golden text, with the build's default connectivity-check address in
+// place of its marker (the address is a build setting).
 QByteArray golden(const char* name)
 {
     QFile f(QStringLiteral(QEL_ENGINE_GOLDEN_DIR "/") + QLatin1String(name));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing golden file %s", name);
-    return f.readAll().trimmed();
+    return f.readAll().trimmed().replace("@CONNECTIVITY_CHECK_URL@", QEL_CONNECTIVITY_CHECK_URL);
 }
 
 Json field(const SingboxConfigOption& o, const QString& pointer)

@@ -1,5 +1,6 @@
 // Everything else: the ping of the base-address probe, product settings,
-// the version check and the platform switch.
+// the version check, the platform switch, and the connectivity check that
+// the tunnel's delay test asks in a development build.
 
 #include "service/handler_support.h"
 
@@ -9,6 +10,9 @@ using namespace handlers;
 
 void ServiceWorld::installMiscHandlers()
 {
+    m_pages[QStringLiteral("/generate_204")] = [](const ServiceRequest&) -> std::optional<PageReply> {
+        return PageReply{204, {}, {}, {}};
+    };
     m_handlers[QStringLiteral("/api/ping")] = [](const ServiceRequest&, const Json&, const QString&) { return ok(Json::object()); };
     m_handlers[QStringLiteral("/api/product_config")] = section("product_config");
     m_handlers[QStringLiteral("/api/update_version")] = section("update_version");
