@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(root->property("clicks").toInt(), 2);
     }
 
+    // The window's picture as the user sees it, and its id for a test that
+    // plays the window manager.
+    void picturesAndNamesTheWindow()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kScene));
+        const QString file = m_dir.filePath(QStringLiteral("shot.png"));
+        QVERIFY(m_driver->run({{"grab", file}}).value("ok").toBool());
+        const QImage picture(file);
+        QCOMPARE(picture.size(), ui.window()->size() * ui.window()->devicePixelRatio());
+        QVERIFY(picture.pixelColor(5, 5).alpha() > 0);
+        QCOMPARE(quint64(m_driver->run({{"window", true}}).value("id").toDouble()), quint64(ui.window()->winId()));
+    }
+
     void refusesWhatAUserCannotDo_data()
     {
         QTest::addColumn<QJsonObject>("command");
@@ -150,6 +164,9 @@ private slots:
         QTest::newRow("unknown key") << QJsonObject{{"key", "F13"}} << "unknown key or no window";
         QTest::newRow("unknown singleton") << QJsonObject{{"singleton", "Qel.Ui/Nothing"}, {"prop", "x"}} << "no such singleton";
         QTest::newRow("unknown command") << QJsonObject{{"jump", "control"}} << "unknown command";
+        QTest::newRow("tray without one") << QJsonObject{{"tray", "open"}} << "no tray menu";
+        QTest::newRow("picture nowhere") << QJsonObject{{"grab", "/nonexistent/dir/x.png"}}
+                                         << "the picture could not be taken or saved";
     }
     void refusesWhatAUserCannotDo()
     {
