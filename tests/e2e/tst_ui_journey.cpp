@@ -5,7 +5,7 @@
 // picked from the server list, a connection with its speed and delay, the
 // tray showing it and ending it, the record in the usage history, a
 // membership bought and paid on the service's page, the member's card, the
-// invite activity, the language switched to Japanese and back, the sign-out
+// day's check-in on the rewards page, the invite activity, the language switched to Japanese and back, the sign-out
 // and the quit from the tray menu. A picture of the screen is kept for each
 // step under the build folder.
 //
@@ -334,6 +334,24 @@ private slots:
         shot(QStringLiteral("member-badge"));
         QVERIFY(client.key(QStringLiteral("Escape")));
         QVERIFY(client.waitUntil([&] { return !client.visible(QStringLiteral("drawerVipCard")); }, 10'000));
+    }
+
+    // The rewards page from the drawer: the day's check-in and its reward.
+    void checksInForAReward()
+    {
+        ClientProcess& client = m_client;
+        QVERIFY(drawerTo(QStringLiteral("drawer_rewards")));
+        QVERIFY(waitRoute(QStringLiteral("rewards")));
+        QVERIFY(client.waitFor(QStringLiteral("rewardsCheckInButton")));
+        QVERIFY(client.click(QStringLiteral("rewardsCheckInButton")));
+        QVERIFY(client.waitFor(QStringLiteral("rewardDialogClose")));
+        QVERIFY(client.showsText(QStringLiteral("Checked in today!")));
+        shot(QStringLiteral("reward"));
+        QVERIFY(client.click(QStringLiteral("rewardDialogClose")));
+        QVERIFY(client.waitFor(QStringLiteral("checkInDone")));
+        QVERIFY(!client.visible(QStringLiteral("rewardsCheckInButton")));
+        QVERIFY(clickWhenSettled(QStringLiteral("headerBack")));
+        QVERIFY(waitRoute(QStringLiteral("home")));
     }
 
     // The invite activity from the drawer: the page talks to the client

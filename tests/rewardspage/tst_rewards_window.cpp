@@ -18,22 +18,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString kNavigation = QStringLiteral("Qel.Router/Navigation");
-
-QString path(ClientProcess& client)
-{
-    return client.send({{QStringLiteral("singleton"), kNavigation}, {QStringLiteral("prop"), QStringLiteral("path")}})
-        .value(QStringLiteral("value"))
-        .toString();
-}
-
-// The pages stand still: a page sliding in or out takes no clicks.
-bool pagesSettled(ClientProcess& client)
-{
-    return client.waitUntil([&] { return !client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool(); },
-                            10'000);
-}
-
 // Presses `name` until `done` holds (windows of other tests may take the
 // first press on the shared display).
 bool pressUntil(ClientProcess& client, const QString& name, const std::function<bool()>& done)
@@ -96,14 +80,14 @@ private slots:
         QVERIFY(storeGuestSession(client.supportDir(), m_service.baseUrl(), &uid));
         QVERIFY2(client.start(QStringLiteral(QEL_CLIENT)), client.output().constData());
         QVERIFY2(client.waitFor(QStringLiteral("route_home"), 60'000), client.output().constData());
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.waitSettled());
         QCOMPARE(drawerDays(client), QStringLiteral("5"));
         const qint64 before = vipEnd(uid);
 
         // The drawer leads to the page; the check-in is open.
-        QVERIFY(pressUntil(client, QStringLiteral("drawer_rewards"), [&] { return path(client) == u"/rewards"; }));
+        QVERIFY(pressUntil(client, QStringLiteral("drawer_rewards"), [&] { return client.routePath() == u"/rewards"; }));
         QVERIFY2(client.waitFor(QStringLiteral("rewardsCheckInButton")), client.output().constData());
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.waitSettled());
         QVERIFY(client.showsText(QStringLiteral("Check in today to earn 1.")));
 
         QVERIFY(pressUntil(client, QStringLiteral("rewardsCheckInButton"),
@@ -120,8 +104,8 @@ private slots:
         QVERIFY(!client.visible(QStringLiteral("rewardsCheckInButton")));
 
         // Home's drawer follows the account the page reloaded.
-        QVERIFY(pressUntil(client, QStringLiteral("headerBack"), [&] { return path(client) == u"/"; }));
-        QVERIFY(pagesSettled(client));
+        QVERIFY(pressUntil(client, QStringLiteral("headerBack"), [&] { return client.routePath() == u"/"; }));
+        QVERIFY(client.waitSettled());
         QCOMPARE(drawerDays(client), QStringLiteral("6"));
 
         // The page opens again on a status from before the check-in (another
@@ -131,9 +115,9 @@ private slots:
             0, {}, Json{{"status", 1}, {"enabled", 1}, {"reward", {{"duration", 1}, {"duration_unit", "day"}}}}, false);
         stale.times = 1;
         m_service.setSwitch(QStringLiteral("/api/checkin_status"), stale);
-        QVERIFY(pressUntil(client, QStringLiteral("drawer_rewards"), [&] { return path(client) == u"/rewards"; }));
+        QVERIFY(pressUntil(client, QStringLiteral("drawer_rewards"), [&] { return client.routePath() == u"/rewards"; }));
         QVERIFY(client.waitFor(QStringLiteral("rewardsCheckInButton")));
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.waitSettled());
         QVERIFY(pressUntil(client, QStringLiteral("rewardsCheckInButton"), [&] {
             return client.showsText(QStringLiteral("You have already checked in today"));
         }));
