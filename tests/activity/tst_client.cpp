@@ -111,13 +111,6 @@ class ClientTest : public QObject {
         return pushed.value(QStringLiteral("ok")).toBool();
     }
 
-    // The pages stand still: a page sliding in or out takes no clicks.
-    static bool pagesSettled(ClientProcess& client)
-    {
-        return client.waitUntil(
-            [&] { return !client.get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool(); }, 20'000);
-    }
-
 private slots:
     // The development build's third service address.
     void initTestCase() { QVERIFY2(m_service.start(18080), "the local service cannot listen on 127.0.0.1:18080"); }
@@ -137,7 +130,7 @@ private slots:
         qInfo("idle client: VmRSS %s, VmHWM %s", statusLine(client.pid(), "VmRSS:").constData(),
               statusLine(client.pid(), "VmHWM:").constData());
 
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.settled(20'000));
         QVERIFY(client.click(QStringLiteral("menuButton")));
         QVERIFY2(client.waitUntil([&] { return client.get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); },
                                   20'000),
@@ -162,7 +155,7 @@ private slots:
         // The page is what started the web engine.
         QVERIFY(!childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
 
-        QVERIFY(pagesSettled(client));
+        QVERIFY(client.settled(20'000));
         QVERIFY(client.click(QStringLiteral("headerBack")));
         QVERIFY(client.waitFor(QStringLiteral("route_home")));
     }

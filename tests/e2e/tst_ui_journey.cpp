@@ -115,7 +115,7 @@ class TstUiJourney : public QObject {
     // Clicks an item once the pages stand still.
     bool clickWhenSettled(const QString& name)
     {
-        return m_client.waitFor(name) && m_client.waitSettled() && m_client.click(name);
+        return m_client.waitFor(name) && m_client.settled() && m_client.click(name);
     }
 
     // Opens the side drawer on home and taps one of its entries.
@@ -127,7 +127,7 @@ class TstUiJourney : public QObject {
 
     bool waitRoute(const QString& route, int timeoutMs = 20'000)
     {
-        return m_client.waitFor(QStringLiteral("route_") + route, timeoutMs) && m_client.waitSettled();
+        return m_client.waitFor(QStringLiteral("route_") + route, timeoutMs) && m_client.settled();
     }
 
     QString textOf(const QString& name) { return m_client.get(name, QStringLiteral("text")).toString(); }
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(client.waitFor(QStringLiteral("firstUseAgree")));
         QVERIFY(client.visible(QStringLiteral("firstUseDisagree")));
         shot(QStringLiteral("agreement"));
-        QVERIFY(client.waitUntil([&] { return client.click(QStringLiteral("firstUseAgree")); }, 10'000));
+        QVERIFY(client.answerFirstUse(true));
         QVERIFY(client.waitUntil([&] { return !client.visible(QStringLiteral("firstUseAgree")); }, 10'000));
         QCOMPARE(client.routePath(), QStringLiteral("/"));
         shot(QStringLiteral("home"));

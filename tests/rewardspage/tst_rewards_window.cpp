@@ -80,14 +80,14 @@ private slots:
         QVERIFY(storeGuestSession(client.supportDir(), m_service.baseUrl(), &uid));
         QVERIFY2(client.start(QStringLiteral(QEL_CLIENT)), client.output().constData());
         QVERIFY2(client.waitFor(QStringLiteral("route_home"), 60'000), client.output().constData());
-        QVERIFY(client.waitSettled());
+        QVERIFY(client.settled());
         QCOMPARE(drawerDays(client), QStringLiteral("5"));
         const qint64 before = vipEnd(uid);
 
         // The drawer leads to the page; the check-in is open.
         QVERIFY(pressUntil(client, QStringLiteral("drawer_rewards"), [&] { return client.routePath() == u"/rewards"; }));
         QVERIFY2(client.waitFor(QStringLiteral("rewardsCheckInButton")), client.output().constData());
-        QVERIFY(client.waitSettled());
+        QVERIFY(client.settled());
         QVERIFY(client.showsText(QStringLiteral("Check in today to earn 1.")));
 
         QVERIFY(pressUntil(client, QStringLiteral("rewardsCheckInButton"),
@@ -105,7 +105,7 @@ private slots:
 
         // Home's drawer follows the account the page reloaded.
         QVERIFY(pressUntil(client, QStringLiteral("headerBack"), [&] { return client.routePath() == u"/"; }));
-        QVERIFY(client.waitSettled());
+        QVERIFY(client.settled());
         QCOMPARE(drawerDays(client), QStringLiteral("6"));
 
         // The page opens again on a status from before the check-in (another
@@ -117,7 +117,7 @@ private slots:
         m_service.setSwitch(QStringLiteral("/api/checkin_status"), stale);
         QVERIFY(pressUntil(client, QStringLiteral("drawer_rewards"), [&] { return client.routePath() == u"/rewards"; }));
         QVERIFY(client.waitFor(QStringLiteral("rewardsCheckInButton")));
-        QVERIFY(client.waitSettled());
+        QVERIFY(client.settled());
         QVERIFY(pressUntil(client, QStringLiteral("rewardsCheckInButton"), [&] {
             return client.showsText(QStringLiteral("You have already checked in today"));
         }));
