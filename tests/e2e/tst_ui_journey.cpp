@@ -212,7 +212,9 @@ private slots:
 
         QVERIFY(bringClientToFront());
         QVERIFY(clickWhenSettled(QStringLiteral("guestButton")));
-        QVERIFY(waitRoute(QStringLiteral("home")));
+        // The sign-in stores the session in the system's keyring: slow on a
+        // loaded machine.
+        QVERIFY(waitRoute(QStringLiteral("home"), 60'000));
         // The dialog is a popup: its buttons are the items the window shows.
         QVERIFY(client.waitFor(QStringLiteral("firstUseAgree")));
         QVERIFY(client.visible(QStringLiteral("firstUseDisagree")));
