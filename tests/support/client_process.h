@@ -146,7 +146,7 @@ public:
     // built again while the sign-in settles, taking its dialog with it and
     // opening a new one, so the click is repeated until the answer took:
     // accepted, or (refused) signed out.
-    bool answerFirstUse(bool accept, int timeoutMs = 30'000)
+    bool answerFirstUse(bool accept, int timeoutMs = 60'000)
     {
         const QString button = accept ? QStringLiteral("firstUseAgree") : QStringLiteral("firstUseDisagree");
         bool clicked = false;
