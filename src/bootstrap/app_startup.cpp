@@ -36,6 +36,7 @@ void applyProductionOverrides(ProviderContainer& container)
     container.overrideWith(preferencesConfigProvider, [](Ref&) {
         PreferencesConfig config;
         config.filePath = QDir(AppDirectories::applicationSupportDir()).filePath(QStringLiteral("preferences.json"));
+        config.secureService = AppDirectories::secureStoreService();
         return new ValueHolder<PreferencesConfig>(config);
     });
     applyShellServices(container);

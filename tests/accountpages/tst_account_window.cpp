@@ -59,6 +59,7 @@ bool storeAliceSession(const QString& supportDir, const QString& base)
         c.overrideWith(preferencesConfigProvider, [file](Ref&) {
             PreferencesConfig config;
             config.filePath = file;
+            config.secureService = AppDirectories::secureStoreService();
             return new ValueHolder<PreferencesConfig>(config);
         });
         c.overrideWith(apiEnvironmentProvider, [base](Ref&) {

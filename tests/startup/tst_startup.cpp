@@ -1,9 +1,15 @@
+#include "bootstrap/app_startup.h"
 #include "bootstrap/entry_args.h"
 #include "bootstrap/startup_sequence.h"
 #include "core/localization/locale_settings.h"
 #include "foundation/logger/logger.h"
 #include "feature/splash/splash_providers.h"
 #include "gen/translations.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preference_keys.h"
+#include "foundation/preferences/preferences_provider.h"
+#include "support/await.h"
+#include "vpn_core/core/app_directories.h"
 
 #include <QtTest>
 
@@ -92,6 +98,38 @@ class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { LocaleSettings::instance().setLocale(AppLocale::en); }
+
+    // Two clients on one keychain with their own folders (side-by-side runs,
+    // tests): neither reads nor overwrites the other's session.
+    void clientsOfTwoFoldersKeepTheirOwnSession()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString key = ApiConfig::key(PreferenceKeys::authTokenName);
+        const auto session = [&key](const QString& folder, std::optional<QString> write, bool forget = false) {
+            AppDirectories::setApplicationSupportOverride(folder);
+            std::optional<QString> value;
+            {
+                ProviderContainer c;
+                applyProductionOverrides(c);
+                const PreferencesStorePtr store = test::await(awaitSharedPreferences(c));
+                if (!store->secureStoreAvailable())
+                    qWarning("no keychain on this machine");
+                if (write)
+                    test::await(store->setString(key, *write));
+                value = store->getString(key);
+                if (forget)
+                    test::await(store->remove(key));
+            }
+            AppDirectories::setApplicationSupportOverride(QString());
+            return value;
+        };
+        QCOMPARE(session(first.path(), QStringLiteral("token-of-the-first")), std::optional<QString>(QStringLiteral("token-of-the-first")));
+        QCOMPARE(session(second.path(), std::nullopt), std::nullopt);
+        QCOMPARE(session(second.path(), QStringLiteral("token-of-the-second"), true),
+                 std::optional<QString>(QStringLiteral("token-of-the-second")));
+        QCOMPARE(session(first.path(), std::nullopt, true), std::optional<QString>(QStringLiteral("token-of-the-first")));
+    }
 
     void titleBarArguments_data()
     {

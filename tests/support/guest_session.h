@@ -27,6 +27,7 @@ inline bool storeGuestSession(const QString& supportDir, const QString& base, QS
         c.overrideWith(preferencesConfigProvider, [file](Ref&) {
             PreferencesConfig config;
             config.filePath = file;
+            config.secureService = AppDirectories::secureStoreService();
             return new ValueHolder<PreferencesConfig>(config);
         });
         c.overrideWith(apiEnvironmentProvider, [base](Ref&) {

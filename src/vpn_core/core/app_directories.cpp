@@ -57,6 +57,15 @@ QString AppDirectories::applicationSupportDir()
     return platform::applicationSupportDir();
 }
 
+QString AppDirectories::secureStoreService()
+{
+    const QString service = QStringLiteral("QEL");
+    const QString support = applicationSupportDir();
+    if (support == platform::applicationSupportDir())
+        return service;
+    return service + u':' + QDir::cleanPath(support);
+}
+
 void AppDirectories::setApplicationSupportOverride(const QString& path)
 {
     std::lock_guard lock(g_overrideMutex);

@@ -36,6 +36,11 @@ public:
     static QString applicationSupportDir();
     // Tests: use this folder as the application-support folder ("" clears).
     static void setApplicationSupportOverride(const QString& path);
+    // The keychain service the credentials of this folder are filed under:
+    // "QEL" for the platform's folder; a folder set by override or by
+    // QEL_APP_SUPPORT_DIR gets its own, so side-by-side clients on one
+    // keychain never read or overwrite each other's session.
+    static QString secureStoreService();
 };
 
 // Keep-alive holder of the folders.
