@@ -23,6 +23,8 @@ class FakeEngine final : public ConnectEngine {
 public:
     State state = State::data(ConnectionStatus::disconnected());
     bool failConnect = false;
+    // The core took the start and reports its outcome later.
+    bool staysConnecting = false;
     // When set, abort leaves the engine in this state.
     std::optional<ConnectionStatus> stuckOnAbort;
     int toggles = 0;
@@ -42,6 +44,8 @@ public:
             set(State::error(ErrorInfo{QStringLiteral("core start failed"), {}}));
             throw QelError(QStringLiteral("core start failed"));
         }
+        if (staysConnecting)
+            co_return;
         set(State::data(ConnectionStatus::connected()));
         co_return;
     }

@@ -2,6 +2,8 @@
 // delay test, among fakes and a fake clock; preferences are real.
 
 #include "connect/connect_fixture.h"
+#include "core/localization/locale_settings.h"
+#include "gen/translations.h"
 #include "core/connect/config/controller_secret.h"
 #include "foundation/preferences/general_preferences.h"
 #include "vpn_core/features/config_option/config_options.h"
@@ -54,6 +56,27 @@ private slots:
         const auto config = api::Json::parse(f.profiles.first().toStdString());
         QCOMPARE(config["outbounds"].back()["tag"], "AUTO-2");
         QCOMPARE(config["dns"]["rules"][0]["domain"][0], "n2.test");
+    }
+
+    // The core gives up after the start call returned: the user is told once;
+    // a later plain stop tells nothing.
+    void coreGivesUpAfterTheStartReturned()
+    {
+        ConnectFixture f;
+        f.autoResult = f.listNodes(api::Json::array({ConnectFixture::node(7, "US")}));
+        f.engine->staysConnecting = true;
+        auto* c = f.controller();
+        QCOMPARE(f.run(c->start()), 0);
+        QCOMPARE(c->state().kind(), Kind::connecting);
+        QVERIFY(f.toasts.isEmpty());
+        f.engine->set(ConnectEngine::State::data(
+            ConnectionStatus::disconnected(ConnectionFailure::unexpected(QStringLiteral("start refused")))));
+        QVERIFY(c->state().isDisconnected());
+        const QString told = LocaleSettings::instance().currentTranslations()[u"errors.connectNotEstablishedDetail"].text();
+        QCOMPARE(f.toasts, QStringList{told});
+        f.engine->set(ConnectEngine::State::data(ConnectionStatus::connecting()));
+        f.engine->set(ConnectEngine::State::data(ConnectionStatus::disconnected()));
+        QCOMPARE(f.toasts.size(), 1);
     }
 
     void manualConnectUsesLine()

@@ -214,7 +214,19 @@ private slots:
     {
         if (!coreFailSwitchSet())
             QSKIP("needs QEL_CORE_FAIL_START in the environment");
-        expectFailedConnect(-4, QString());
+        // The core refuses after its start call returned or before; either
+        // way the user is told and the connect ends disconnected.
+        const auto before = m_world->history().size();
+        auto outcome = m_world->press();
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 90000);
+        if (outcome->code)
+            QCOMPARE(*outcome->code, -4);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m_world->toasts->messages.contains(translated(QStringLiteral("errors.connectNotEstablishedDetail"))),
+                                     30000);
+        waitDisconnected();
+        QCOMPARE(m_world->history().size(), before);
+        QVERIFY(!m_world->container->read(connectedNodeProvider)->value());
         QVERIFY(!m_world->container->read(pendingNodeReportProvider)->value());
         QVERIFY(m_world->requestsTo(QStringLiteral("/api/start_connect")).isEmpty());
     }

@@ -49,8 +49,15 @@ ConnectNotifier::~ConnectNotifier()
 
 void ConnectNotifier::mirrorEngine()
 {
+    const bool wasConnecting = m_state.kind() == ConnectionStatus::Kind::connecting;
     const ConnectEngine::State& s = m_engine ? m_engine->engineState() : ConnectEngine::State::loading();
     setState(s.hasValue() ? s.value() : ConnectionStatus::disconnected());
+    // The core can give up on a start after the start call returned: its
+    // failure comes with the status then, when no press waits to report it.
+    if (!m_inFlight && wasConnecting && m_state.isDisconnected() && m_state.connectionFailure()) {
+        m_log.warning(QStringLiteral("the core stopped the start: ") + m_state.connectionFailure()->toString());
+        toastError(translations()[u"errors.connectNotEstablishedDetail"].text());
+    }
 }
 
 void ConnectNotifier::setState(ConnectionStatus state)
