@@ -101,14 +101,8 @@ private slots:
     void cleanupTestCase()
     {
         m_client.stop();
-        // The helper the client started keeps running as a service: stop it by its pid.
-        QFile pidFile(m_client.supportDir() + QStringLiteral("/qel-cli.pid"));
-        if (pidFile.open(QIODevice::ReadOnly)) {
-            const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
-            if (pid > 0)
-                ::kill(pid, SIGTERM);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!listening(kHelperPort), 10'000);
+        // The helper the client started keeps running as a service.
+        QVERIFY(m_client.stopStartedHelper(kHelperPort));
         qInstallMessageHandler(g_previous);
     }
 
