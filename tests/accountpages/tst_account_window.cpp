@@ -10,6 +10,7 @@
 #include "foundation/preferences/preferences_provider.h"
 #include "support/await.h"
 #include "support/client_process.h"
+#include "support/guest_session.h"
 #include "vpn_core/core/app_directories.h"
 #include "vpn_core/core/app_info_entity.h"
 
@@ -49,30 +50,11 @@ QString deviceIdOf(service::OperatorService& service, const QString& uid, const 
 // with the first-use agreement already accepted.
 bool storeAliceSession(const QString& supportDir, const QString& base)
 {
-    AppDirectories::setApplicationSupportOverride(supportDir);
-    bool stored = false;
-    {
-        ProviderContainer c;
-        c.overrideWith(environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        c.overrideWith(vpn::environmentProvider, [](Ref&) { return new ValueHolder<Environment>(Environment::prod); });
-        const QString file = QDir(supportDir).filePath(QStringLiteral("preferences.json"));
-        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
-            PreferencesConfig config;
-            config.filePath = file;
-            config.secureService = AppDirectories::secureStoreService();
-            return new ValueHolder<PreferencesConfig>(config);
-        });
-        c.overrideWith(apiEnvironmentProvider, [base](Ref&) {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("window-test"), QStringLiteral("test"),
-                                                                  QStringLiteral("Linux"), QStringLiteral("1.0.0")});
-        });
-        const PreferencesStorePtr store = test::await(awaitSharedPreferences(c));
-        stored = test::await(store->setString(QStringLiteral("device_id"), QStringLiteral("window-test"))) &&
-                 test::await(store->setBool(QStringLiteral("firstUseAccepted"), true)) &&
-                 test::await(signInWithPassword(c, QStringLiteral("alice@example.test"), QStringLiteral("secret-1"))).has_value();
-    }
-    AppDirectories::setApplicationSupportOverride(QString());
-    return stored;
+    return test::storeSession(supportDir, base, [](ProviderContainer& c, PreferencesStore& store) {
+        return test::await(store.setString(QStringLiteral("device_id"), QStringLiteral("window-test"))) &&
+               test::await(signInWithPassword(c, QStringLiteral("alice@example.test"), QStringLiteral("secret-1")))
+                   .has_value();
+    });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/traffic/traffic_stats_notifier.h"
 #include "feature/app/app_notifier.h"
 #include "service/operator_service.h"
+#include "support/service_world.h"
 
 #include <QtTest>
 
@@ -29,24 +30,7 @@ struct HomeFixture : ConnectFixture {
     {
         if (!service.start())
             qFatal("the local service did not start");
-        const QString base = service.baseUrl();
-        container.overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("device-1"),
-                                                                  QStringLiteral("test machine"),
-                                                                  QStringLiteral("Linux"), QStringLiteral("1.2.0")});
-        });
-        container.overrideWithValue<AsyncHolder<AppInfoEntity>>(appInfoProvider, [] {
-            AppInfoEntity info;
-            info.name = QStringLiteral("QEL");
-            info.version = QStringLiteral("1.2.0");
-            auto* h = new AsyncHolder<AppInfoEntity>();
-            h->setState(AsyncValue<AppInfoEntity>::data(info));
-            return h;
-        });
-        container.overrideWithValue<ValueHolder<TrafficSources>>(trafficSourcesProvider, [this] {
-            return new ValueHolder<TrafficSources>(
-                TrafficSources{[this] { return stats.stream(); }, [this] { return groups.stream(); }});
-        });
+        test::overrideServiceWorld(container, service.baseUrl(), stats, groups);
         // What the application entry keeps alive.
         keep(connectNotifierProvider);
         keep(trafficStatsNotifierProvider);

@@ -16,6 +16,7 @@
 #include "feature/servers/overview/servers_view_model.h"
 #include "gen/translations.h"
 #include "service/operator_service.h"
+#include "support/service_world.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -39,24 +40,7 @@ struct ServersFixture : ConnectFixture {
         LocaleSettings::instance().setLocale(AppLocale::en);
         if (!service.start())
             qFatal("the local service did not start");
-        const QString base = service.baseUrl();
-        container.overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("device-1"),
-                                                                  QStringLiteral("test machine"),
-                                                                  QStringLiteral("Linux"), QStringLiteral("1.2.0")});
-        });
-        container.overrideWithValue<AsyncHolder<AppInfoEntity>>(appInfoProvider, [] {
-            AppInfoEntity info;
-            info.name = QStringLiteral("QEL");
-            info.version = QStringLiteral("1.2.0");
-            auto* h = new AsyncHolder<AppInfoEntity>();
-            h->setState(AsyncValue<AppInfoEntity>::data(info));
-            return h;
-        });
-        container.overrideWithValue<ValueHolder<TrafficSources>>(trafficSourcesProvider, [this] {
-            return new ValueHolder<TrafficSources>(
-                TrafficSources{[this] { return stats.stream(); }, [this] { return groups.stream(); }});
-        });
+        test::overrideServiceWorld(container, service.baseUrl(), stats, groups);
         await(container.read(localePreferencesProvider)->changeLocale(AppLocale::en));
         // Signed in, home with the server list on top, as home's route row opens it.
         container.overrideWith(appRouterProvider, [](Ref&) { return new AppRouter([] { return true; }); });

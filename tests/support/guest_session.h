@@ -13,9 +13,14 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace qel::test {
 
-inline bool storeGuestSession(const QString& supportDir, const QString& base, QString* userId = nullptr)
+// Signs in through signIn over the client's files (the agreement already
+// accepted, so no start dialog covers home); false when signIn fails.
+inline bool storeSession(const QString& supportDir, const QString& base,
+                         const std::function<bool(ProviderContainer&, PreferencesStore&)>& signIn)
 {
     AppDirectories::setApplicationSupportOverride(supportDir);
     bool stored = false;
@@ -35,16 +40,21 @@ inline bool storeGuestSession(const QString& supportDir, const QString& base, QS
                                                                   QStringLiteral("test"), QStringLiteral("Linux"),
                                                                   QStringLiteral("1.0.0")});
         });
-        // The agreement was accepted before: no start dialog covers home.
         const PreferencesStorePtr store = await(awaitSharedPreferences(c));
-        await(store->setBool(QStringLiteral("firstUseAccepted"), true));
-        const auto user = await(signInAsGuest(c));
-        stored = user.has_value();
-        if (user && userId)
-            *userId = user->userId;
+        stored = await(store->setBool(QStringLiteral("firstUseAccepted"), true)) && signIn(c, *store);
     }
     AppDirectories::setApplicationSupportOverride(QString());
     return stored;
+}
+
+inline bool storeGuestSession(const QString& supportDir, const QString& base, QString* userId = nullptr)
+{
+    return storeSession(supportDir, base, [userId](ProviderContainer& c, PreferencesStore&) {
+        const auto user = await(signInAsGuest(c));
+        if (user && userId)
+            *userId = user->userId;
+        return user.has_value();
+    });
 }
 
 }  // namespace qel::test
