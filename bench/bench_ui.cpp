@@ -20,6 +20,10 @@
 // (its own process on 127.0.0.1:18080), so it goes from the splash to home.
 // Every figure is the median over the runs. QEL_BENCH_CLIENT_LOG=FILE keeps
 // what the client printed over the cycles (its log lines carry times).
+// For memory profiles: QEL_BENCH_CLIENT_WRAPPER="heaptrack -o FILE" starts
+// the client under that command (split at spaces; its figures then are the
+// wrapper's), and QEL_BENCH_SMAPS_DIR=DIR keeps both windows'
+// /proc/<pid>/smaps at the moment their resident memory is read.
 
 #include "feature/desktop/desktop_window_policy.h"
 #include "support/client_process.h"
@@ -96,6 +100,19 @@ double residentKb(qint64 pid)
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble();
     return 0;
+}
+
+// With QEL_BENCH_SMAPS_DIR set: the process's mappings as they stand, kept
+// as DIR/<name>-<run>.smaps.
+void keepSmaps(qint64 pid, const QString& name, int run)
+{
+    const QString dir = qEnvironmentVariable("QEL_BENCH_SMAPS_DIR");
+    if (dir.isEmpty())
+        return;
+    QFile in(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile out(QStringLiteral("%1/%2-%3.smaps").arg(dir, name).arg(run));
+    if (QDir().mkpath(dir) && in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(in.readAll());
 }
 
 // User plus system CPU time of a process in seconds.
@@ -233,7 +250,7 @@ struct WindowRun {
     double handOverMs = -1, clientKb = 0, clientCpu = 0;
 };
 
-std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs)
+std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs, int run)
 {
     WindowRun out;
     BareWindow bare;
@@ -244,13 +261,16 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs)
     }
     idle(idleMs);
     out.bareKb = residentKb(bare.pid());
+    keepSmaps(bare.pid(), QStringLiteral("bare"), run);
 
     test::ClientProcess client;
     if (!prepareClient(client, base, false))
         return std::nullopt;
     QElapsedTimer timer;
     timer.start();
-    if (!client.start(QStringLiteral(QEL_CLIENT))) {
+    const QStringList wrapper =
+        qEnvironmentVariable("QEL_BENCH_CLIENT_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!client.start(QStringLiteral(QEL_CLIENT), {}, wrapper)) {
         std::fprintf(stderr, "the client did not start:\n%s\n", client.output().constData());
         return std::nullopt;
     }
@@ -264,6 +284,7 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs)
     }
     idle(idleMs);
     out.clientKb = residentKb(client.pid());
+    keepSmaps(client.pid(), QStringLiteral("client"), run);
     if (cpuMs > 0) {
         const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
         out.clientCpu = cpu[0];
@@ -276,7 +297,7 @@ int windowFigures(const QString& base, int runs, int idleMs, int cpuMs)
 {
     std::vector<double> bareFrame, bareKb, bareCpu, handOver, clientKb, clientCpu;
     for (int i = 0; i < runs; ++i) {
-        const auto r = runWindow(base, idleMs, cpuMs);
+        const auto r = runWindow(base, idleMs, cpuMs, i + 1);
         if (!r)
             return 1;
         bareFrame.push_back(r->bareFrameMs);

@@ -25,8 +25,9 @@ public:
     ~ClientProcess() { stop(); }
 
     // Starts the program with its application-support folder in a temporary
-    // folder; false when its driver never answered.
-    bool start(const QString& program, const QProcessEnvironment& extra = {})
+    // folder; false when its driver never answered. With a wrapper (a
+    // profiler, say) the program is the wrapper's last argument.
+    bool start(const QString& program, const QProcessEnvironment& extra = {}, const QStringList& wrapper = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& k : extra.keys())
@@ -38,7 +39,10 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("output")));
-        m_process.start(program, {});
+        if (wrapper.isEmpty())
+            m_process.start(program, {});
+        else
+            m_process.start(wrapper.first(), wrapper.mid(1) + QStringList{program});
         if (!m_process.waitForStarted(10'000))
             return false;
         QElapsedTimer timer;
