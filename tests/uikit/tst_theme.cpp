@@ -1,11 +1,14 @@
 // The two palettes, role by role, as the Theme singleton hands them to QML,
 // and the theme following the stored theme mode and the desktop.
 
+#include "core/ui/gradient_fill.h"
 #include "core/ui/grid_lines.h"
 #include "core/ui/theme.h"
 #include "prefs/prefs_support.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QtTest>
@@ -169,6 +172,76 @@ private slots:
         QFETCH(QList<double>, lines);
         const std::vector<double> got = gridLinePositions(extent, 54);
         QCOMPARE(QList<double>(got.begin(), got.end()), lines);
+    }
+
+    // The triangles of a gradient fill blend to what a painter draws for the
+    // same gradient, at every pixel of the box, and cover it exactly once.
+    void gradientFillMatchesPaintedGradient_data()
+    {
+        QTest::addColumn<QelGradient>("gradient");
+        QTest::addColumn<QSizeF>("size");
+        const QColor a = argb(0xFFEEF2FF), b = argb(0xFFFAF5FF), c = argb(0xFFFDF2F8);
+        QTest::newRow("diagonal, three stops") << QelGradient::diagonal({{0, a}, {0.5, b}, {1, c}}) << QSizeF(40, 74);
+        QTest::newRow("vertical, see-through stops")
+            << QelGradient::vertical({{0, withAlpha(argb(0xFF6366F1), 0.55)}, {0.6, withAlpha(Qt::white, 0.1)},
+                                      {1, withAlpha(Qt::white, 0)}})
+            << QSizeF(40, 30);
+        QTest::newRow("stops inside, ends held") << QelGradient{{{0.3, a}, {0.7, argb(0xFF171620)}}, 1, 0, 0, 1}
+                                                 << QSizeF(50, 20);
+        QTest::newRow("one stop") << QelGradient::horizontal({{0.5, c}}) << QSizeF(10, 10);
+    }
+    void gradientFillMatchesPaintedGradient()
+    {
+        QFETCH(QelGradient, gradient);
+        QFETCH(QSizeF, size);
+        QImage painted(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter p(&painted);
+            QLinearGradient lg(gradient.x1 * size.width(), gradient.y1 * size.height(), gradient.x2 * size.width(),
+                               gradient.y2 * size.height());
+            lg.setStops(gradient.stops);
+            p.fillRect(QRectF(QPointF(), size), lg);
+        }
+        const std::vector<GradientVertex> v = gradientFillTriangles(size, gradient);
+        QCOMPARE(v.size() % 3, size_t(0));
+        double area = 0;
+        for (size_t i = 0; i < v.size(); i += 3) {
+            const QPointF e1 = v[i + 1].at - v[i].at, e2 = v[i + 2].at - v[i].at;
+            area += std::abs(e1.x() * e2.y() - e1.y() * e2.x()) / 2;
+        }
+        QVERIFY2(std::abs(area - size.width() * size.height()) < 1e-6, qPrintable(QString::number(area)));
+
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QPointF at(x + 0.5, y + 0.5);
+                // The colour the triangle holding the pixel's centre blends there.
+                std::optional<std::array<double, 4>> blended;
+                for (size_t i = 0; i < v.size() && !blended; i += 3) {
+                    const QPointF p0 = v[i].at, p1 = v[i + 1].at, p2 = v[i + 2].at;
+                    const double d = (p1.y() - p2.y()) * (p0.x() - p2.x()) + (p2.x() - p1.x()) * (p0.y() - p2.y());
+                    if (std::abs(d) < 1e-12)
+                        continue;
+                    const double l0 = ((p1.y() - p2.y()) * (at.x() - p2.x()) + (p2.x() - p1.x()) * (at.y() - p2.y())) / d;
+                    const double l1 = ((p2.y() - p0.y()) * (at.x() - p2.x()) + (p0.x() - p2.x()) * (at.y() - p2.y())) / d;
+                    const double l2 = 1 - l0 - l1;
+                    if (l0 < -1e-9 || l1 < -1e-9 || l2 < -1e-9)
+                        continue;
+                    auto mix = [&](float GradientVertex::*c) {
+                        return 255 * (l0 * v[i].*c + l1 * v[i + 1].*c + l2 * v[i + 2].*c);
+                    };
+                    blended = std::array<double, 4>{mix(&GradientVertex::r), mix(&GradientVertex::g),
+                                                    mix(&GradientVertex::b), mix(&GradientVertex::a)};
+                }
+                QVERIFY2(blended, qPrintable(QStringLiteral("(%1, %2) not covered").arg(x).arg(y)));
+                const QRgb pm = reinterpret_cast<const QRgb*>(painted.constScanLine(y))[x];
+                const std::array<double, 4> ref{double(qRed(pm)), double(qGreen(pm)), double(qBlue(pm)), double(qAlpha(pm))};
+                for (int k = 0; k < 4; ++k)
+                    QVERIFY2(std::abs((*blended)[k] - ref[k]) <= 3,
+                             qPrintable(QStringLiteral("(%1, %2) channel %3: %4, painted %5")
+                                            .arg(x).arg(y).arg(k).arg((*blended)[k]).arg(ref[k])));
+            }
+        }
     }
 
 private:

@@ -1,9 +1,11 @@
 #pragma once
 // The faint grid of the page background: 1-pixel lines every `spacing`
 // pixels from the top-left corner, verticals first, then horizontals.
+// Drawn as plain scene-graph quads: a painted picture of the whole page
+// would keep a window-sized image and texture alive for some faint lines.
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace qel {
 // extent; none for an empty extent.
 std::vector<double> gridLinePositions(double extent, double spacing);
 
-class GridLines : public QQuickPaintedItem {
+class GridLines : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
@@ -24,10 +26,12 @@ public:
     void setColor(const QColor& c);
     double spacing() const { return m_spacing; }
     void setSpacing(double s);
-    void paint(QPainter* painter) override;
 
 signals:
     void lookChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
 
 private:
     QColor m_color = QColor::fromRgbF(1, 1, 1, 0.025f);

@@ -11,12 +11,12 @@ Item {
     default property alias content: page.data
     clip: true
 
-    GradientRect {
+    GradientFill {
         anchors.fill: parent
         gradient: Theme.pageGradient
     }
 
-    GradientRect {
+    GradientFill {
         objectName: "heroBand"
         anchors.left: parent.left
         anchors.right: parent.right
