@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtWebEngineQuick>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -47,9 +46,11 @@ int main(int argc, char* argv[])
     }
 
     // Web pages share the window's graphics context, which must be set up
-    // before the application object. The web engine itself starts only when
-    // a page with a web view first opens.
-    QtWebEngineQuick::initialize();
+    // before the application object. The web engine itself is loaded, with
+    // its QML module, only when a page with a web view first opens: the idle
+    // client neither maps nor starts it, so it cannot set this up itself.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QEL"));
     QApplication::setOrganizationName(QStringLiteral("QEL"));

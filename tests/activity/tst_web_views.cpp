@@ -4,7 +4,8 @@
 // user, a sign-in reaches its listener, a document of the other origin gets
 // no answer, a silent page is reloaded once and then given up, a page that
 // never finishes shows the time-out until a retry; the in-app page shows a
-// 404 document as the server sent it and times out after 45 s.
+// 404 document as the server sent it, shows the load error when its server
+// cannot be reached and times out after 45 s.
 
 #include "core/account/login_state.h"
 #include "core/account/stored_credentials.h"
@@ -28,6 +29,7 @@
 
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtWebEngineQuick>
 
@@ -334,6 +336,26 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("document.getElementById('text').textContent"), QStringLiteral("webPageView")),
                  QStringLiteral("This page is no longer here."));
         QVERIFY(!m_ui->find(QStringLiteral("webPageError"))->isVisible());
+    }
+
+    // A refused connection is a failed load, not a finished one.
+    void inAppPageShowsTheLoadError()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString url = QStringLiteral("http://127.0.0.1:%1/pages/notice").arg(closed.serverPort());
+        closed.close();
+        QVERIFY(m_ui->load(QStringLiteral("qrc:/qt/qml/Qel/WebPage/QelWebPage.qml"),
+                           {{QStringLiteral("title"), QStringLiteral("Notice")}, {QStringLiteral("url"), url}}));
+        QObject* model = m_ui->findObject(QStringLiteral("webPageModel"));
+        QVERIFY(WebViewHarness::waitUntil(
+            [&] { return model->property("errorKey").toString() == QStringLiteral("errors.pageLoadFailed"); }, 60000));
+        QVERIFY(!model->property("loading").toBool());
+        m_ui->settle();
+        QVERIFY(m_ui->find(QStringLiteral("webPageError"))->isVisible());
+        // The engine's own error document writes to its console; nothing else may warn.
+        for (const QString& w : m_ui->takeWarnings())
+            QVERIFY2(w.contains(QStringLiteral("crbug/")), qPrintable(w));
     }
 
     // A page that never finishes: the time-out text after 45 s and the retry

@@ -1,6 +1,7 @@
 // The home screen in the real client program against the local service,
 // our core library and our tunnel helper (started by the client, as root):
-// a guest signs in through the sign-in screen and accepts the agreement,
+// a guest signs in through the sign-in screen and accepts the agreement
+// (home shows without the web engine loaded),
 // the launch orb connects (the card shows Protected with the line and its
 // delay), traffic through the local proxy raises the shown download speed,
 // the orb disconnects, and the global card makes the next connect global
@@ -201,6 +202,12 @@ private slots:
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
         QCOMPARE(text(QStringLiteral("statusPill")), QStringLiteral("Not Protected"));
         QCOMPARE(text(QStringLiteral("timeTile"), QStringLiteral("value")), QStringLiteral("--"));
+        // No web page has opened, so the web engine is not even mapped.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_client.pid()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Quick"));
+        QVERIFY2(!mapped.contains("libQt6WebEngine"), "the idle client has the web engine loaded");
     }
 
     void connectShowsTheLineTheDelayAndTheSpeed()

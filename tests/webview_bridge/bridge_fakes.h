@@ -64,7 +64,7 @@ public:
 class FakeWebView : public WebViewController {
     Q_OBJECT
 public:
-    bool addUserScript(const QWebEngineScript& script) override
+    bool addUserScript(const WebUserScript& script) override
     {
         userScripts << script;
         return true;
@@ -81,7 +81,7 @@ public:
     }
     QUrl url() const override { return address; }
 
-    QList<QWebEngineScript> userScripts;
+    QList<WebUserScript> userScripts;
     QList<QPair<QString, QObject*>> published;
     QStringList scripts;
     QUrl address;

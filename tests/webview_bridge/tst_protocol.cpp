@@ -247,12 +247,10 @@ private slots:
         // everywhere, so a subframe's calls fail at once instead of hanging.
         const auto channel = view.userScripts.at(0);
         const auto runtime = view.userScripts.at(1);
-        QVERIFY(!channel.runsOnSubFrames());
-        QVERIFY(channel.sourceCode().contains(QStringLiteral("window.QuintrelBridge = {")));
-        QVERIFY(runtime.runsOnSubFrames());
-        QCOMPARE(runtime.sourceCode(), BridgeChannel::runtimeScript());
-        QCOMPARE(channel.injectionPoint(), QWebEngineScript::DocumentCreation);
-        QCOMPARE(runtime.injectionPoint(), QWebEngineScript::DocumentCreation);
+        QVERIFY(!channel.runsOnSubFrames);
+        QVERIFY(channel.sourceCode.contains(QStringLiteral("window.QuintrelBridge = {")));
+        QVERIFY(runtime.runsOnSubFrames);
+        QCOMPARE(runtime.sourceCode, BridgeChannel::runtimeScript());
     }
 
     void slowCallThenFastCallAnsweredFastFirst()

@@ -1,27 +1,28 @@
 #include "core/web_page/web_page_view.h"
 
 #include <QVariant>
-#include <QWebEngineLoadingInfo>
 
 namespace qel {
 
-WebLoadReport classifyLoad(const QWebEngineLoadingInfo& info)
+WebLoadReport classifyLoad(const WebLoadInfo& info)
 {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    switch (info.status) {
+    case WebLoadInfo::startedStatus:
         return WebLoadReport::started;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case WebLoadInfo::succeededStatus:
         return WebLoadReport::finished;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case WebLoadInfo::stoppedStatus:
         return WebLoadReport::none;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case WebLoadInfo::failedStatus:
         break;
+    default:
+        return WebLoadReport::none;
     }
     // An HTTP error status still brought the server's document.
-    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+    if (info.errorDomain == WebLoadInfo::httpStatusCodeDomain)
         return WebLoadReport::finished;
     // -3: aborted, as when a new navigation replaces the load.
-    if (info.errorCode() == -3)
+    if (info.errorCode == -3)
         return WebLoadReport::none;
     return WebLoadReport::failed;
 }
@@ -30,8 +31,8 @@ QuickWebPageView::QuickWebPageView(QObject* webEngineView, QObject* parent) : We
 {
     if (!m_view)
         return;
-    connect(m_view, SIGNAL(loadingChanged(QWebEngineLoadingInfo)), this,
-            SLOT(onLoadingChanged(QWebEngineLoadingInfo)));
+    connect(m_view, SIGNAL(loadReported(int,QUrl,int,int,QString)), this,
+            SLOT(onLoadReported(int,QUrl,int,int,QString)));
     connect(m_view, SIGNAL(loadProgressChanged()), this, SIGNAL(progressed()));
     connect(m_view, SIGNAL(urlChanged()), this, SIGNAL(urlChanged()));
 }
@@ -54,17 +55,18 @@ void QuickWebPageView::reload()
         QMetaObject::invokeMethod(m_view, "reload");
 }
 
-void QuickWebPageView::onLoadingChanged(const QWebEngineLoadingInfo& info)
+void QuickWebPageView::onLoadReported(int status, const QUrl& url, int errorDomain, int errorCode,
+                                      const QString& errorString)
 {
-    switch (classifyLoad(info)) {
+    switch (classifyLoad({status, errorDomain, errorCode})) {
     case WebLoadReport::started:
-        emit pageStarted(info.url());
+        emit pageStarted(url);
         break;
     case WebLoadReport::finished:
         emit pageFinished();
         break;
     case WebLoadReport::failed:
-        emit pageFailed(info.errorString());
+        emit pageFailed(errorString);
         break;
     case WebLoadReport::none:
         break;

@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QUrl>
 
-class QWebEngineLoadingInfo;
-
 namespace qel {
 
 class WebPageView : public QObject {
@@ -35,12 +33,28 @@ signals:
     void pageFailed(const QString& description);
 };
 
+// A main-frame load report as the web view gives it: its status and, for a
+// failure, the error's domain and code. The values are the web engine's.
+struct WebLoadInfo {
+    enum Status { startedStatus = 0, stoppedStatus = 1, succeededStatus = 2, failedStatus = 3 };
+    // The domain of an error the server answered with an HTTP status.
+    static constexpr int httpStatusCodeDomain = 7;
+
+    int status = startedStatus;
+    int errorDomain = 0;
+    int errorCode = 0;
+};
+
 // What a main-frame load report means to the pages: a start, a finish, a
 // failure, or nothing (a load stopped or aborted, as when another load
 // replaces it).
 enum class WebLoadReport { started, finished, failed, none };
-WebLoadReport classifyLoad(const QWebEngineLoadingInfo& info);
+WebLoadReport classifyLoad(const WebLoadInfo& info);
 
+// The view's QML type forwards each load report as plain values:
+//   signal loadReported(int status, url url, int errorDomain, int errorCode, string errorString)
+// so that no web engine type crosses into C++ (the client links no web
+// engine; it is loaded with its QML module when a web view is made).
 class QuickWebPageView final : public WebPageView {
     Q_OBJECT
 public:
@@ -53,7 +67,7 @@ public:
     QObject* view() const { return m_view; }
 
 private slots:
-    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onLoadReported(int status, const QUrl& url, int errorDomain, int errorCode, const QString& errorString);
 
 private:
     QPointer<QObject> m_view;

@@ -64,19 +64,8 @@ void BridgeChannel::attach()
         DiagnosticLog::write(m_ref, kSource, QStringLiteral("attach bridge failed: the web view is gone"));
         return;
     }
-    QWebEngineScript channel;
-    channel.setName(QStringLiteral("qel-bridge-channel"));
-    channel.setSourceCode(channelScript());
-    channel.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    channel.setWorldId(QWebEngineScript::MainWorld);
-    channel.setRunsOnSubFrames(false);
-
-    QWebEngineScript runtime;
-    runtime.setName(QStringLiteral("qel-bridge-runtime"));
-    runtime.setSourceCode(runtimeScript());
-    runtime.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    runtime.setWorldId(QWebEngineScript::MainWorld);
-    runtime.setRunsOnSubFrames(true);
+    const WebUserScript channel{QStringLiteral("qel-bridge-channel"), channelScript(), false};
+    const WebUserScript runtime{QStringLiteral("qel-bridge-runtime"), runtimeScript(), true};
 
     const bool ok = m_controller->publishObject(channelName(), &m_endpoint) &&
                     m_controller->addUserScript(channel) && m_controller->addUserScript(runtime);

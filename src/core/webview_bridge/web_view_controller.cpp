@@ -1,5 +1,6 @@
 #include "core/webview_bridge/web_view_controller.h"
 
+#include <QMetaMethod>
 #include <QQmlWebChannel>
 
 namespace qel {
@@ -39,12 +40,37 @@ QuickWebViewController::~QuickWebViewController()
         m_view->setProperty("webChannel", QVariant::fromValue<QQmlWebChannel*>(nullptr));
 }
 
-bool QuickWebViewController::addUserScript(const QWebEngineScript& script)
+bool QuickWebViewController::addUserScript(const WebUserScript& script)
 {
     if (!m_view)
         return false;
     QObject* scripts = m_view->property("userScripts").value<QObject*>();
-    return scripts && QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, script));
+    if (!scripts)
+        return false;
+    // The collection's insert(script) names the engine's script type; the
+    // engine's own value is built through that type's meta-object, found on
+    // the method itself.
+    const QMetaObject* mo = scripts->metaObject();
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        const QMetaMethod insert = mo->method(i);
+        if (insert.name() != "insert" || insert.parameterCount() != 1)
+            continue;
+        const QMetaType type = insert.parameterMetaType(0);
+        const QMetaObject* gadget = type.metaObject();
+        if (!gadget || !(type.flags() & QMetaType::IsGadget))
+            continue;
+        QVariant value(type);
+        const auto set = [&](const char* name, const QVariant& v) {
+            const int p = gadget->indexOfProperty(name);
+            return p >= 0 && gadget->property(p).writeOnGadget(value.data(), v);
+        };
+        if (!set("name", script.name) || !set("sourceCode", script.sourceCode) ||
+            !set("injectionPoint", QStringLiteral("DocumentCreation")) || !set("worldId", 0u) ||
+            !set("runsOnSubFrames", script.runsOnSubFrames))
+            return false;
+        return insert.invoke(scripts, QGenericArgument(type.name(), value.constData()));
+    }
+    return false;
 }
 
 bool QuickWebViewController::publishObject(const QString& name, QObject* object)

@@ -8,11 +8,19 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineScript>
 
 class QQmlWebChannel;
 
 namespace qel {
+
+// A script a web view runs as each new document is created, before the
+// page's own scripts, in the page's script world.
+struct WebUserScript {
+    QString name;
+    QString sourceCode;
+    // Subframes too, not only the main frame.
+    bool runsOnSubFrames = false;
+};
 
 class WebViewController : public QObject {
     Q_OBJECT
@@ -22,7 +30,7 @@ public:
     // Runs `script` at the start of every document from now on (the main
     // frame's only unless the script says it runs on subframes). False when
     // the view is gone.
-    virtual bool addUserScript(const QWebEngineScript& script) = 0;
+    virtual bool addUserScript(const WebUserScript& script) = 0;
     // Publishes `object` to the main frame's scripts as the web channel
     // object `name` (qt.webChannelTransport). Subframes never see it.
     virtual bool publishObject(const QString& name, QObject* object) = 0;
@@ -39,14 +47,15 @@ signals:
 };
 
 // Drives a QML WebEngineView item through its meta-object (its C++ class is
-// not public API).
+// not public API). Nothing here names a web engine type: the client links no
+// web engine, which is loaded with its QML module when a web view is made.
 class QuickWebViewController final : public WebViewController {
     Q_OBJECT
 public:
     explicit QuickWebViewController(QObject* webEngineView, QObject* parent = nullptr);
     ~QuickWebViewController() override;
 
-    bool addUserScript(const QWebEngineScript& script) override;
+    bool addUserScript(const WebUserScript& script) override;
     bool publishObject(const QString& name, QObject* object) override;
     bool runJavaScript(const QString& script) override;
     QUrl url() const override;

@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebEngine
 import Qel.Ui
 import Qel.Home
 
@@ -17,32 +16,15 @@ Item {
         dark: Theme.isDark
     }
 
-    // The web engine starts only when a notice shows.
+    // The web engine is loaded and started only when a notice shows.
     Loader {
         anchors.fill: parent
         active: notice.document !== ""
-        sourceComponent: WebEngineView {
-            id: web
-            settings.javascriptEnabled: false
-            settings.javascriptCanOpenWindows: false
-            settings.javascriptCanAccessClipboard: false
-            settings.localContentCanAccessFileUrls: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.localStorageEnabled: false
-            settings.pluginsEnabled: false
-            settings.focusOnNavigationEnabled: false
-            onNavigationRequested: (request) => {
-                if (notice.admit(request.url, request.isMainFrame))
-                    return
-                request.reject()
-                if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation)
-                    view.linkActivated(request.url)
-            }
-            onNewWindowRequested: (request) => {
-                if (request.userInitiated)
-                    view.linkActivated(request.requestedUrl)
-            }
-            Component.onCompleted: loadHtml(notice.document)
+        source: "HtmlWebView.qml"
+        onLoaded: {
+            item.notice = notice
+            item.linkActivated.connect(view.linkActivated)
+            item.loadHtml(notice.document)
         }
     }
 }

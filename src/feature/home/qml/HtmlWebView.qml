@@ -1,0 +1,33 @@
+import QtQuick
+import QtWebEngine
+import Qel.Home
+
+// HtmlView's web view, in a file of its own so that only a notice showing
+// loads the web engine (a view inline in HtmlView would load it with the
+// home page). Without scripts, local files or new windows; it never leaves
+// its document: a tapped link is reported as `linkActivated`.
+WebEngineView {
+    // The notice's document, which also says which navigations stay.
+    property NoticeDocument notice
+    signal linkActivated(url link)
+
+    settings.javascriptEnabled: false
+    settings.javascriptCanOpenWindows: false
+    settings.javascriptCanAccessClipboard: false
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
+    settings.localStorageEnabled: false
+    settings.pluginsEnabled: false
+    settings.focusOnNavigationEnabled: false
+    onNavigationRequested: (request) => {
+        if (notice && notice.admit(request.url, request.isMainFrame))
+            return
+        request.reject()
+        if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation)
+            linkActivated(request.url)
+    }
+    onNewWindowRequested: (request) => {
+        if (request.userInitiated)
+            linkActivated(request.requestedUrl)
+    }
+}
