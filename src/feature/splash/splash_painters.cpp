@@ -63,16 +63,11 @@ void SplashSky::paint(QPainter* p)
         p->drawEllipse(centre, ring->radius, ring->radius);
     }
     p->setPen(Qt::NoPen);
-    // The fades keep fixed colours and take their strength from the
-    // painter's opacity: the painter keeps a table for every distinct
-    // gradient it meets, and fades whose colours change every frame would
-    // fill that cache for the whole life of the process.
     if (const auto trail = moment().trail(w, h)) {
         QLinearGradient g(trail->first.topLeft(), trail->first.bottomLeft());
-        g.setColorAt(0, white(1));
+        g.setColorAt(0, white(trail->second));
         g.setColorAt(1, white(0));
         p->setBrush(g);
-        p->setOpacity(std::clamp(trail->second, 0.0, 1.0));
         p->drawRoundedRect(trail->first, 3, 3);
     }
     for (const auto& streak : moment().streaks(w, h)) {
@@ -80,12 +75,10 @@ void SplashSky::paint(QPainter* p)
             continue;
         QLinearGradient g(streak->rect.topLeft(), streak->rect.bottomLeft());
         g.setColorAt(0, white(0));
-        g.setColorAt(1, white(1));
+        g.setColorAt(1, white(streak->opacity));
         p->setBrush(g);
-        p->setOpacity(std::clamp(streak->opacity, 0.0, 1.0));
         p->drawRoundedRect(streak->rect, 1, 1);
     }
-    p->setOpacity(1);
 }
 
 SplashBranding::SplashBranding(QQuickItem* parent)
