@@ -140,6 +140,29 @@ private slots:
         QCOMPARE(clock->pendingTimers(), 0);  // nothing repaints once it finished
     }
 
+    // A busy main thread wakes the splash late at each phase end; the phases
+    // keep to the splash's own clock, so the lateness does not add up.
+    void lateWakeUps()
+    {
+        ScopedFakeClock clock;
+        SplashTimeline t;
+        t.prepared(true);
+        // The clock moves in 55 ms steps: every timer fires up to 55 ms late.
+        qint64 elapsed = 0;
+        while (!t.finished() && elapsed < 10'000) {
+            if (elapsed >= SplashTimeline::kStartDelayMs + 600 + 500)
+                t.launch();
+            elapsed += 55;
+            clock->setNow(clock->nowMs() + 55);
+            clock->advance(0);
+        }
+        QVERIFY(t.finished());
+        QCOMPARE(t.loopPasses(), 1);
+        // Due 350 + 600 + 1200 + 1000 ms after the assets were ready: the first step after it.
+        QCOMPARE(elapsed, qint64(3190));
+        QVERIFY(near(t.rocket(), 1));
+    }
+
     void loopPositions()
     {
         ScopedFakeClock clock;

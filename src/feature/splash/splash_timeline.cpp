@@ -26,6 +26,7 @@ void SplashTimeline::prepared(bool animation, bool reduceMotion)
         m_looping = true;
     } else {
         m_mode = Mode::animated;
+        m_originMs = Clock::instance().elapsedMs() + kStartDelayMs;
         m_phaseTimer.start(kStartDelayMs, [this] { start(); });
         return;
     }
@@ -34,21 +35,28 @@ void SplashTimeline::prepared(bool animation, bool reduceMotion)
         finish();
 }
 
+void SplashTimeline::at(double seconds, std::function<void()> fn)
+{
+    const qint64 dueMs = m_originMs + std::llround(seconds * 1000);
+    m_phaseTimer.start(std::max<qint64>(0, dueMs - Clock::instance().elapsedMs()), std::move(fn));
+}
+
 void SplashTimeline::start()
 {
-    m_originMs = Clock::instance().elapsedMs();
-    m_time = 0;
+    // The origin was fixed when the wait began: a late wake-up here or at
+    // any later phase end does not push the phases after it back.
+    m_time = now();
     m_startAt = 0;
     m_phase = Phase::intro;
     m_ticker.start(kTickMs, [this] { tick(); }, true);
-    m_phaseTimer.start(span(0, kIntroEnd), [this] { introDone(); });
+    at(span(0, kIntroEnd) / 1000.0, [this] { introDone(); });
     emit frame();
 }
 
 void SplashTimeline::introDone()
 {
     m_time = now();
-    m_loopAt = m_time;
+    m_loopAt = span(0, kIntroEnd) / 1000.0;
     m_looping = true;
     emit frame();
     // A start-up that ended during the intro goes straight to the outro (the
@@ -58,31 +66,32 @@ void SplashTimeline::introDone()
         return;
     }
     m_phase = Phase::loop;
-    m_passAt = m_time;
-    m_phaseTimer.start(span(kIntroEnd, kLoopEnd), [this] { passDone(); });
+    m_passAt = m_loopAt;
+    at(m_passAt + span(kIntroEnd, kLoopEnd) / 1000.0, [this] { passDone(); });
 }
 
 void SplashTimeline::passDone()
 {
     m_time = now();
     ++m_passes;
+    m_passAt += span(kIntroEnd, kLoopEnd) / 1000.0;
     // The launch is noticed only here, at the end of a pass.
     if (m_launched) {
         outro();
         return;
     }
-    m_passAt = m_time;
-    m_phaseTimer.start(span(kIntroEnd, kLoopEnd), [this] { passDone(); });
+    at(m_passAt + span(kIntroEnd, kLoopEnd) / 1000.0, [this] { passDone(); });
     emit frame();
 }
 
 void SplashTimeline::outro()
 {
     m_outroFrom = m_phase == Phase::intro ? kIntroEnd : kLoopEnd;
+    // From where the pass or the intro was due to end, as the rocket is drawn.
+    m_launchAt = m_phase == Phase::intro ? m_loopAt : m_passAt;
     m_phase = Phase::outro;
-    m_launchAt = m_time;
     m_looping = false;
-    m_phaseTimer.start(1000, [this] { finish(); });
+    at(m_launchAt + span(kLoopEnd, 1) / 1000.0, [this] { finish(); });
     emit frame();
 }
 

@@ -61,6 +61,8 @@ signals:
 
 private:
     void start();
+    // Runs fn when the splash's clock reaches seconds, at once if it passed.
+    void at(double seconds, std::function<void()> fn);
     void introDone();
     void passDone();
     void outro();
