@@ -100,6 +100,10 @@ int main(int argc, char** argv)
     // counted, so the figures show what each further connect costs.
     if (!cycle(0, nullptr))
         return 1;
+    // Memory is read at rest at both ends, once the client has given back
+    // what a finished session freed (it does so a moment after the end).
+    const auto settle = [] { waitUntil([] { return false; }, 3000); };
+    settle();
     const qint64 before = residentMemoryKb();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
@@ -112,6 +116,7 @@ int main(int argc, char** argv)
     }
     const double cpu = cpuSeconds() - cpuBefore;
     const double seconds = double(wall.elapsed()) / 1000.0;
+    settle();
     const qint64 after = residentMemoryKb();
     std::sort(times.begin(), times.end());
     std::printf("cycles: %d (after one warm-up cycle)\n", cycles);

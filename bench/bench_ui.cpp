@@ -328,6 +328,8 @@ int windowFigures(const QString& base, int runs, int idleMs, int cpuMs)
 
 // ---- connect figures -------------------------------------------------------
 
+constexpr int kSettleMs = 3000;
+
 struct ConnectRun {
     double refMedianMs = -1, refP95Ms = -1, refGrowthKb = 0;
     double medianMs = -1, p95Ms = -1, growthKb = 0;
@@ -425,6 +427,10 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
         std::fprintf(stderr, "the warm-up cycle failed:\n%s\n", client.output().constData());
         return std::nullopt;
     }
+    // Resident memory is read at rest at both ends: a few seconds after the
+    // last disconnect, when the pages' teardown and the client's giving back
+    // of freed memory are over.
+    idle(kSettleMs);
     const double before = residentKb(client.pid());
     std::vector<double> times;
     for (int i = 0; i < cycles; ++i) {
@@ -435,6 +441,7 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
         }
         times.push_back(ms);
     }
+    idle(kSettleMs);
     out.growthKb = residentKb(client.pid()) - before;
     if (const QString log = qEnvironmentVariable("QEL_BENCH_CLIENT_LOG"); !log.isEmpty()) {
         QFile f(log);

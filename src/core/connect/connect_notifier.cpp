@@ -12,6 +12,7 @@
 #include "core/localization/locale_settings.h"
 #include "foundation/preferences/general_preferences.h"
 #include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/heap_trim.h"
 #include "core/node/country_notifier.h"
 #include "core/node/model/node_payload_cache.h"
 #include "gen/translations.h"
@@ -37,6 +38,9 @@ ConnectNotifier::ConnectNotifier(ProviderContainer& container, ConnectEngine& en
     : m_container(&container), m_engine(&engine), m_collaborators(std::move(collaborators)),
       m_log(Logger::named(QStringLiteral("ConnectNotifier")))
 {
+    m_heapTrim.setSingleShot(true);
+    m_heapTrim.setInterval(2000);
+    connect(&m_heapTrim, &QTimer::timeout, this, [] { returnFreedHeapToSystem(); });
     mirrorEngine();
     connect(&engine, &Holder::changed, this, [this] { mirrorEngine(); });
 }
@@ -62,8 +66,13 @@ void ConnectNotifier::mirrorEngine()
 
 void ConnectNotifier::setState(ConnectionStatus state)
 {
+    const bool sessionEnded = state.isDisconnected() && !m_state.isDisconnected();
     m_state = std::move(state);
     emit changed();
+    // Without this the heap's resident size creeps up over many connects:
+    // the C library keeps what a session freed.
+    if (sessionEnded)
+        m_heapTrim.start();
 }
 
 void ConnectNotifier::toastError(const QString& message) const

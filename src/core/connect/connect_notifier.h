@@ -15,6 +15,7 @@
 #include "foundation/preferences/connection_mode.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace qel {
 
@@ -60,6 +61,10 @@ private:
     bool m_inFlight = false;
     bool m_cancelled = false;
     quint64 m_delayTimer = 0;
+    // Gives freed memory back once a session has ended and the pages have
+    // settled (their teardown and the state's animations free more after the
+    // status changes).
+    QTimer m_heapTrim;
 };
 
 // Released when nobody watches it; the application entry watches it for the
