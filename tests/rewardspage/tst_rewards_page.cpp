@@ -79,8 +79,14 @@ private slots:
         QVERIFY(!ui.find(QStringLiteral("record_20")));
         QTRY_VERIFY(shown(ui, "recordsLoadMore"));
         auto* list = qobject_cast<QQuickItem*>(ui.find(QStringLiteral("rewardsList")));
-        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
-        QVERIFY(ui.click(QStringLiteral("recordsLoadMore")));
+        // The list may still be laying out its rows on a busy machine, which
+        // moves its end: scroll there again until the button is in view.
+        const auto scrolledToEndAndClicked = [&] {
+            list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+            return ui.click(QStringLiteral("recordsLoadMore"));
+        };
+        bool clicked = false;  // the check is evaluated once more after it holds
+        QTRY_VERIFY(clicked || (clicked = scrolledToEndAndClicked()));
         QTRY_VERIFY(ui.find(QStringLiteral("record_22")));
         QTRY_VERIFY(!shown(ui, "recordsLoadMore"));
     }
