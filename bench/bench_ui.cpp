@@ -47,6 +47,7 @@
 #include <vector>
 
 using namespace qel;
+using test::portListening;
 
 namespace {
 
@@ -151,13 +152,6 @@ std::vector<double> cpuPercentOver(const std::vector<qint64>& pids, int ms)
     for (size_t i = 0; i < pids.size(); ++i)
         out.push_back((cpuSeconds(pids[i]) - before[i]) * 100'000.0 / wall);
     return out;
-}
-
-bool portListening(quint16 port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    return s.waitForConnected(200);
 }
 
 // The bare window, running until it goes.
@@ -358,22 +352,6 @@ bool runReference(int cycles, ConnectRun& out)
     return out.refMedianMs >= 0;
 }
 
-// The helper the client started keeps running as a service: stopped by the
-// pid it wrote in the client's folder.
-void stopHelperOf(const QString& folder)
-{
-    QFile pidFile(folder + QStringLiteral("/qel-cli.pid"));
-    if (pidFile.open(QIODevice::ReadOnly)) {
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
-    }
-    QElapsedTimer t;
-    t.start();
-    while (portListening(18020) && t.elapsed() < 10'000)
-        QTest::qWait(100);
-}
-
 // One press of home's button and the wait for Connected (ms), or for the
 // tunnel to be down again; -1 when it did not get there.
 double pressAndWait(test::ClientProcess& client, bool connect)
@@ -413,7 +391,7 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
         ~HelperStop()
         {
             c.stop();
-            stopHelperOf(c.supportDir());
+            c.stopStartedHelper();
         }
     } helperStop{client};
     if (!client.start(QStringLiteral(QEL_CLIENT)) || !client.waitFor(QStringLiteral("connectButton"), 60'000) ||

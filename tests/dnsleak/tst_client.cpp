@@ -22,13 +22,6 @@ constexpr quint16 kServicePort = 18080;  // the development build's service, geo
 constexpr quint16 kMixedPort = 13334;
 constexpr quint16 kHelperPort = 18020;
 
-bool listening(quint16 port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    return s.waitForConnected(500);
-}
-
 }  // namespace
 
 class TstClient : public QObject {
@@ -65,7 +58,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("the client starts its tunnel helper with root rights");
-        if (listening(kMixedPort) || listening(kHelperPort) || listening(kServicePort))
+        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
             QSKIP("something already listens on 13334, 18020 or 18080");
         QVERIFY(m_service.start(kServicePort));
         QVERIFY2(m_client.start(QStringLiteral(QEL_CLIENT_PATH)), m_client.output().constData());
@@ -77,7 +70,7 @@ private slots:
         m_client.stop();
         // The helper the client started keeps running as a service.
         QVERIFY(m_client.stopStartedHelper(kHelperPort));
-        QTRY_VERIFY_WITH_TIMEOUT(!listening(kMixedPort), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!portListening(kMixedPort), 10'000);
     }
 
     void testFromTheDrawer()

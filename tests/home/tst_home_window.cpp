@@ -31,13 +31,6 @@ constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP s
 constexpr quint16 kMixedPort = 13334;
 constexpr quint16 kHelperPort = 18020;
 
-bool listening(quint16 port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    return s.waitForConnected(500);
-}
-
 // A server that streams an endless answer slowly, so the tunnel carries
 // traffic for as long as a client reads.
 class Stream : public QTcpServer {
@@ -167,7 +160,7 @@ class TestHomeWindow : public QObject {
     {
         QVERIFY(tap(QStringLiteral("connectButton")));
         QVERIFY2(pillReads(QStringLiteral("Not Protected"), 30'000), clientLog());
-        QVERIFY(m_client.waitUntil([] { return !listening(kMixedPort); }, 10'000));
+        QVERIFY(m_client.waitUntil([] { return !portListening(kMixedPort); }, 10'000));
     }
 
 private slots:
@@ -175,7 +168,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("the client starts its tunnel helper with root rights");
-        if (listening(kMixedPort) || listening(kHelperPort) || listening(kServicePort))
+        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
             QSKIP("something already listens on 13334, 18020 or 18080");
         QVERIFY(m_service.start(kServicePort));
         QVERIFY(m_stream.listen(QHostAddress::LocalHost));
@@ -213,7 +206,7 @@ private slots:
     void connectShowsTheLineTheDelayAndTheSpeed()
     {
         connectAndWait();
-        QVERIFY(listening(kMixedPort));
+        QVERIFY(portListening(kMixedPort));
         QCOMPARE(regionGivenToCore(), QStringLiteral("cn"));
         QVERIFY(!text(QStringLiteral("routeRow"), QStringLiteral("title")).isEmpty());
         // The delay test runs two seconds after connecting: a time or, when

@@ -25,13 +25,6 @@ constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP s
 constexpr quint16 kMixedPort = 13334;
 constexpr quint16 kHelperPort = 18020;
 
-bool listening(quint16 port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    return s.waitForConnected(500);
-}
-
 // What the in-process service logs.
 QStringList g_serviceLog;
 QtMessageHandler g_previous = nullptr;
@@ -86,7 +79,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("the client starts its tunnel helper with root rights");
-        if (listening(kMixedPort) || listening(kHelperPort))
+        if (portListening(kMixedPort) || portListening(kHelperPort))
             QSKIP("something already listens on 127.0.0.1:13334 or 127.0.0.1:18020");
         g_previous = qInstallMessageHandler(recordLog);
         QVERIFY2(m_service.start(kServicePort), "the local service cannot listen on 127.0.0.1:18080");

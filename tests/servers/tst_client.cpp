@@ -14,18 +14,12 @@
 #include <unistd.h>
 
 using namespace qel;
+using test::portListening;
 
 namespace {
 
 constexpr quint16 kMixedPort = 13334;
 constexpr quint16 kHelperPort = 18020;
-
-bool portListening(quint16 port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    return s.waitForConnected(500);
-}
 
 }  // namespace
 

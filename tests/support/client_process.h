@@ -20,6 +20,14 @@
 
 namespace qel::test {
 
+// Whether something accepts connections on the loopback port.
+inline bool portListening(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(500);
+}
+
 class ClientProcess {
 public:
     ~ClientProcess() { stop(); }
@@ -234,9 +242,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 10'000) {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, helperPort);
-            if (!s.waitForConnected(500))
+            if (!portListening(helperPort))
                 return true;
             QTest::qWait(100);
         }
