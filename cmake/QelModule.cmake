@@ -4,6 +4,10 @@
 set_property(GLOBAL PROPERTY QEL_MODULES "")
 
 set(QEL_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+# The sources of one library share most of their headers, and the QML
+# modules' generated sources share even more: compiled in units of up to 16
+# they are read once per unit. Parsing headers is most of this build's time.
+option(QEL_UNITY_BUILD "Build the libraries and QML modules under src/ as unity units" ON)
 
 function(qel_module name)
   cmake_parse_arguments(M "" "" "DEPS;SOURCES" ${ARGN})
@@ -178,11 +182,17 @@ function(qel_import_qml_modules target)
 endfunction()
 
 # A test of screens: qel_add_test with the UI harness (tests/support/screen_harness.h)
-# linked, the `ui` label, and a real window on the test script's X display.
+# linked, the `ui` label, and a real window on an X display of its own
+# (tests/support/own_display.sh), so that tests running beside it never take
+# its activation or focus. RUNNER replaces that runner with one that starts
+# its own display too.
 #   qel_add_ui_test(NAME home_page SOURCES tst_home_page.cpp LIBS qel_home)
 function(qel_add_ui_test)
-  cmake_parse_arguments(U "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;PORTS;RESOURCE_LOCK" ${ARGN})
-  set(extra)
+  cmake_parse_arguments(U "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;PORTS;RESOURCE_LOCK;RUNNER" ${ARGN})
+  if(NOT U_RUNNER)
+    set(U_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/own_display.sh)
+  endif()
+  set(extra RUNNER ${U_RUNNER})
   if(U_TIMEOUT)
     list(APPEND extra TIMEOUT ${U_TIMEOUT})
   endif()

@@ -3,7 +3,7 @@
 // the languages that have no table yet answering from English.
 
 #include "core/localization/locale_settings.h"
-#include "gen/translations.h"
+#include "gen/translation_languages.h"
 
 #include <QTest>
 

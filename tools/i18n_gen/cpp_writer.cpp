@@ -232,6 +232,17 @@ std::string writeHeader(const Catalog& c) {
     h << "  mutable std::unique_ptr<" << className(*m.section) << "> m_" << m.name << ";\n";
   }
   h << "};\n\n";
+  h << "// The builder each language carries.\nTranslationBuilder translationBuilder(AppLocale locale);\n\n"
+    << "}  // namespace qel\n";
+  return h.str();
+}
+
+// The languages' classes stand in a header of their own: only the tree's
+// source and the tests that look at a language's class read them, and they
+// are most of the declarations.
+std::string writeLanguagesHeader(const Catalog& c) {
+  std::ostringstream h;
+  h << kBanner << "#pragma once\n\n#include \"gen/translations.h\"\n\nnamespace qel {\n\n";
   for (size_t i = 1; i < std::size(kLanguages); ++i) {
     const LanguageInfo& l = kLanguages[i];
     const std::string suffix = suffixOf(l);
@@ -251,14 +262,13 @@ std::string writeHeader(const Catalog& c) {
     declareOverrides(h, c.root, suffix);
     h << "};\n\n";
   }
-  h << "// The builder each language carries.\nTranslationBuilder translationBuilder(AppLocale locale);\n\n"
-    << "}  // namespace qel\n";
+  h << "}  // namespace qel\n";
   return h.str();
 }
 
 std::string writeSource(const Catalog& c) {
   std::ostringstream o;
-  o << kBanner << "#include \"gen/translations.h\"\n\nnamespace qel {\n\nnamespace {\n\n";
+  o << kBanner << "#include \"gen/translation_languages.h\"\n\nnamespace qel {\n\nnamespace {\n\n";
 
   // Parameters and keys.
   o << "constexpr TextParam kParams[] = {\n";

@@ -17,8 +17,10 @@ inline constexpr LanguageInfo kLanguages[] = {
     {"ja", "StringsJa"},    {"ko", "StringsKo"}, {"zh", "StringsZh"}, {"zhTw", "StringsZhTw"},
 };
 
-// The typed tree (header) and the tables with the tree's members (source).
+// The typed tree (header), the languages' classes of the tree (a header of
+// their own) and the tables with the tree's members (source).
 std::string writeHeader(const Catalog& catalog);
+std::string writeLanguagesHeader(const Catalog& catalog);
 std::string writeSource(const Catalog& catalog);
 
 }  // namespace i18n_gen

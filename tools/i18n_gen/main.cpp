@@ -4,7 +4,8 @@
 //
 // Each table is named after its language's stored name (en.json, de.json,
 // ..., zhTw.json); en.json is required and defines the key set. Writes
-// translations.h and translations.cpp into the output folder, touching them
+// translations.h, translation_languages.h and translations.cpp into the
+// output folder, touching them
 // only when their content changes.
 
 #include "cpp_writer.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(outDir);
     writeIfChanged(outDir / "translations.h", i18n_gen::writeHeader(catalog));
+    writeIfChanged(outDir / "translation_languages.h", i18n_gen::writeLanguagesHeader(catalog));
     writeIfChanged(outDir / "translations.cpp", i18n_gen::writeSource(catalog));
   } catch (const std::exception& e) {
     std::cerr << "qel_i18n_gen: " << e.what() << "\n";

@@ -159,3 +159,5 @@ const Provider<ConnectionReporter> connectionReportingProvider(
     QStringLiteral("connectionReportingProvider"), [](Ref& ref) { return new ConnectionReporter(ref.container()); });
 
 }  // namespace qel
+
+#include "moc_connection_reporter.cpp"

@@ -54,3 +54,5 @@ const Provider<ValueHolder<bool>> isVipProvider(
     {.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_current_user_info.cpp"

@@ -108,3 +108,5 @@ const Provider<DeviceReporter> deviceReportingProvider(
     QStringLiteral("deviceReportingProvider"), [](Ref& ref) { return new DeviceReporter(ref.container()); });
 
 }  // namespace qel
+
+#include "moc_device_reporter.cpp"

@@ -48,3 +48,5 @@ const Provider<ValueHolder<std::optional<QString>>> nativeVpnUnavailableProvider
     [](Ref&) { return new ValueHolder<std::optional<QString>>(std::nullopt); });
 
 }  // namespace qel
+
+#include "moc_login_state.cpp"

@@ -46,3 +46,5 @@ const Provider<ConnectEngine> connectEngineProvider(QStringLiteral("connectEngin
 });
 
 }  // namespace qel
+
+#include "moc_connect_engine.cpp"

@@ -464,3 +464,5 @@ const Provider<ConnectNotifier> connectNotifierProvider(
     {.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_connect_notifier.cpp"

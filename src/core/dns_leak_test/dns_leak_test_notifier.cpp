@@ -39,3 +39,5 @@ QCoro::Task<void> DnsLeakTestNotifier::performTest()
 }
 
 }  // namespace qel
+
+#include "moc_dns_leak_test_notifier.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<QString> DomainCheckNotifier::chosen()
 }
 
 }  // namespace qel
+
+#include "moc_domain_check_notifier.cpp"

@@ -131,3 +131,5 @@ QCoro::Task<void> IosSwitchNotifier::runFetch()
 }
 
 }  // namespace qel
+
+#include "moc_ios_switch_notifier.cpp"

@@ -78,3 +78,5 @@ void LocaleSettings::registerProvider(TranslationProvider* provider) {
 }
 
 }  // namespace qel
+
+#include "moc_locale_settings.cpp"

@@ -7,7 +7,7 @@
 namespace qel {
 
 namespace {
-Logger& log() { return Logger::named(QStringLiteral("TextLookup")); }
+Logger& lookupLog() { return Logger::named(QStringLiteral("TextLookup")); }
 }  // namespace
 
 TextLookup::TextLookup(const Translations& tree, QObject* parent) : QObject(parent), m_tree(&tree) {}
@@ -17,12 +17,12 @@ QString TextLookup::text(const QString& key) const { return (*m_tree)[key].text(
 QString TextLookup::format(const QString& key, const QVariantMap& args) const {
   const TextEntry entry = (*m_tree)[key];
   if (entry.isNull()) {
-    log().warning(QStringLiteral("no text \"%1\"").arg(key));
+    lookupLog().warning(QStringLiteral("no text \"%1\"").arg(key));
     return {};
   }
   const auto result = entry.call(args);
   if (!result) {
-    log().warning(result.error().message());
+    lookupLog().warning(result.error().message());
     return {};
   }
   return *result;
@@ -31,3 +31,5 @@ QString TextLookup::format(const QString& key, const QVariantMap& args) const {
 bool TextLookup::has(const QString& key) const { return !(*m_tree)[key].isNull(); }
 
 }  // namespace qel
+
+#include "moc_text_lookup.cpp"

@@ -25,3 +25,5 @@ void TranslationProvider::apply(AppLocale locale) {
 }
 
 }  // namespace qel
+
+#include "moc_translation_provider.cpp"

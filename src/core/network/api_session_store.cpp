@@ -31,3 +31,5 @@ QCoro::Task<void> MemoryApiSessionStore::resetUserId()
 }
 
 }  // namespace qel
+
+#include "moc_api_session_store.cpp"

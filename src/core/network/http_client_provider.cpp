@@ -89,3 +89,5 @@ const Provider<ApiHttpClientHolder> httpClientProvider(QStringLiteral("httpClien
 });
 
 }  // namespace qel
+
+#include "moc_http_client_provider.cpp"

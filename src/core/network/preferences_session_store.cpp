@@ -55,3 +55,5 @@ QCoro::Task<void> PreferencesSessionStore::resetUserId()
 }
 
 }  // namespace qel
+
+#include "moc_preferences_session_store.cpp"

@@ -286,3 +286,5 @@ void RouteAttached::follow()
 }
 
 }  // namespace qel
+
+#include "moc_app_router.cpp"

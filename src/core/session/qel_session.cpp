@@ -506,3 +506,5 @@ QCoro::Task<void> QelSession::changePassword(QString oldPassword, QString newPas
 }
 
 }  // namespace qel
+
+#include "moc_qel_session.cpp"

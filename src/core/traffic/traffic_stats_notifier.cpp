@@ -201,3 +201,5 @@ const Provider<Holder> connectionDelaySyncProvider(QStringLiteral("connectionDel
                                                    [](Ref& ref) { return new DelaySync(ref.container()); });
 
 }  // namespace qel
+
+#include "moc_traffic_stats_notifier.cpp"

@@ -48,3 +48,5 @@ void AgreementViewModel::retry()
 }
 
 }  // namespace qel
+
+#include "moc_agreement_view_model.cpp"

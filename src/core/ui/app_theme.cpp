@@ -55,3 +55,5 @@ const AppTheme& AppTheme::dark()
 }
 
 }  // namespace qel
+
+#include "moc_app_theme.cpp"

@@ -125,3 +125,5 @@ QUrl Assets::image(const QString& relativePath)
 }
 
 }  // namespace qel
+
+#include "moc_assets.cpp"

@@ -78,3 +78,5 @@ void CircleImage::paint(QPainter* painter)
 }
 
 }  // namespace qel
+
+#include "moc_circle_image.cpp"

@@ -435,3 +435,5 @@ void ShineSheen::paint(QPainter* p)
 }
 
 }  // namespace qel
+
+#include "moc_festive.cpp"

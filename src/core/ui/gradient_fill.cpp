@@ -139,3 +139,5 @@ QSGNode* GradientFill::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 }
 
 }  // namespace qel
+
+#include "moc_gradient_fill.cpp"

@@ -86,3 +86,5 @@ void GradientRect::paint(QPainter* painter)
 }
 
 }  // namespace qel
+
+#include "moc_gradient_rect.cpp"

@@ -88,3 +88,5 @@ QSGNode* GridLines::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 }
 
 }  // namespace qel
+
+#include "moc_grid_lines.cpp"

@@ -61,3 +61,5 @@ InheritedFlag* QelHeroPageAttached::flagOf(QQuickItem* item) const
 }
 
 }  // namespace qel
+
+#include "moc_hero_markers.cpp"

@@ -77,3 +77,5 @@ QVariant Kit::codeToReport(const QString& entered, const QString& value)
 }
 
 }  // namespace qel
+
+#include "moc_kit_rules.cpp"

@@ -136,3 +136,5 @@ void MemberSurfacePainter::paint(QPainter* p)
 }
 
 }  // namespace qel
+
+#include "moc_member_surface.cpp"

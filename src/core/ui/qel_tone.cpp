@@ -120,3 +120,5 @@ const QelTone& QelTone::light()
 }
 
 }  // namespace qel
+
+#include "moc_qel_tone.cpp"

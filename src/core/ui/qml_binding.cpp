@@ -72,3 +72,5 @@ void prepareQmlEngine(QQmlEngine& engine, ProviderContainer& container)
 }
 
 }  // namespace qel
+
+#include "moc_qml_binding.cpp"

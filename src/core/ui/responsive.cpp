@@ -69,3 +69,5 @@ void ResponsiveAttached::setWidth(double width)
 }
 
 }  // namespace qel
+
+#include "moc_responsive.cpp"

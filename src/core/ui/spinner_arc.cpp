@@ -47,3 +47,5 @@ void SpinnerArc::paint(QPainter* p)
 }
 
 }  // namespace qel
+
+#include "moc_spinner_arc.cpp"

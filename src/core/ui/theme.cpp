@@ -116,3 +116,5 @@ QFont Theme::textStyleFor(AppLocale locale, int pixelSize, int weight)
 }
 
 }  // namespace qel
+
+#include "moc_theme.cpp"

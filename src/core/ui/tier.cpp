@@ -10,8 +10,8 @@ namespace {
 
 const QColor kTeal = argb(0xFF23D6C8);
 const QColor kGreen = argb(0xFF18C37E);
-const QColor kAmber = argb(0xFFFBBF24);
-const QColor kOrange = argb(0xFFF97316);
+const QColor kTierAmber = argb(0xFFFBBF24);
+const QColor kTierOrange = argb(0xFFF97316);
 
 QPainterPath polygonPath(std::initializer_list<QPointF> points)
 {
@@ -77,7 +77,7 @@ QelGradient tierGradient(int tier)
     case 2:
         return QelGradients::accent();
     default:
-        return QelGradient::horizontal({{0, kAmber}, {1, kOrange}});
+        return QelGradient::horizontal({{0, kTierAmber}, {1, kTierOrange}});
     }
 }
 
@@ -89,7 +89,7 @@ QColor tierAccent(int tier, bool dark)
     case 2:
         return QelTone::of(dark).accent;
     default:
-        return kOrange;
+        return kTierOrange;
     }
 }
 
@@ -101,7 +101,7 @@ QColor tierAccentText(int tier, bool dark)
     case 2:
         return QelTone::of(dark).accentText;
     default:
-        return dark ? kOrange : argb(0xFFC2410C);
+        return dark ? kTierOrange : argb(0xFFC2410C);
     }
 }
 
@@ -231,3 +231,5 @@ void TierBadge::paint(QPainter* painter)
 }
 
 }  // namespace qel
+
+#include "moc_tier.cpp"

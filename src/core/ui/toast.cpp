@@ -158,3 +158,5 @@ void Toast::floating(const QString& message)
 }
 
 }  // namespace qel
+
+#include "moc_toast.cpp"

@@ -37,3 +37,5 @@ void ViewModel::classBegin()
 }
 
 }  // namespace qel
+
+#include "moc_view_model.cpp"

@@ -392,3 +392,5 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
 }
 
 }  // namespace qel
+
+#include "moc_window_driver.cpp"

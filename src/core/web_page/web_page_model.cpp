@@ -131,3 +131,5 @@ void WebPageModel::setError(const QString& key)
 }
 
 }  // namespace qel
+
+#include "moc_web_page_model.cpp"

@@ -74,3 +74,5 @@ void QuickWebPageView::onLoadReported(int status, const QUrl& url, int errorDoma
 }
 
 }  // namespace qel
+
+#include "moc_web_page_view.cpp"

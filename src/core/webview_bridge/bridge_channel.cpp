@@ -109,3 +109,5 @@ void BridgeChannel::receive(const QString& text)
 }
 
 }  // namespace qel
+
+#include "moc_bridge_channel.cpp"

@@ -52,3 +52,5 @@ QCoro::Task<void> BridgeSession::serve(QPointer<BridgeSession> self, std::shared
 }
 
 }  // namespace qel
+
+#include "moc_bridge_session.cpp"

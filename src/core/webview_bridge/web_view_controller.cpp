@@ -97,3 +97,5 @@ QUrl QuickWebViewController::url() const
 }
 
 }  // namespace qel
+
+#include "moc_web_view_controller.cpp"

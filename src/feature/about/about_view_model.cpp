@@ -21,3 +21,5 @@ void AboutViewModel::bind(ProviderContainer&)
 }
 
 }  // namespace qel
+
+#include "moc_about_view_model.cpp"

@@ -546,3 +546,5 @@ bool ActivityWebViewModel::servesDocument(const QUrl& documentUrl) const
 }
 
 }  // namespace qel
+
+#include "moc_activity_web_view_model.cpp"

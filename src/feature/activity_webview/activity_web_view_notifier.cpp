@@ -141,3 +141,5 @@ QString buildActivityUrl(const QString& appKey, const ActivityArgs& args, const 
 }
 
 }  // namespace qel
+
+#include "moc_activity_web_view_notifier.cpp"

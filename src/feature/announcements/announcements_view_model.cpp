@@ -132,3 +132,5 @@ QCoro::Task<void> AnnouncementsViewModel::open(QPointer<AnnouncementsViewModel> 
 }
 
 }  // namespace qel
+
+#include "moc_announcements_view_model.cpp"

@@ -257,3 +257,5 @@ void AppEntry::reloadLocalizedData()
 }
 
 }  // namespace qel
+
+#include "moc_app_entry.cpp"

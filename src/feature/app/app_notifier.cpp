@@ -17,7 +17,7 @@ namespace qel {
 
 namespace {
 
-const Logger& log() { return Logger::named(QStringLiteral("AppNotifier")); }
+const Logger& notifierLog() { return Logger::named(QStringLiteral("AppNotifier")); }
 
 QVariant text(const std::optional<QString>& v) { return v.value_or(QString()); }
 
@@ -41,7 +41,7 @@ AppNotifier::AppNotifier(Ref& ref) : m_container(&ref.container())
         try {
             f();
         } catch (...) {
-            log().warning(what + QStringLiteral(" not followed: ") + currentErrorInfo().error);
+            notifierLog().warning(what + QStringLiteral(" not followed: ") + currentErrorInfo().error);
         }
     };
     follow(QStringLiteral("connection"), [&] {
@@ -159,7 +159,7 @@ QCoro::Task<UpdateCheckResult> AppNotifier::checkForUpdate()
         if (!self)
             co_return UpdateCheckResult::failed;
         if (!result) {
-            log().info(QStringLiteral("update check failed: ") + result.error().toString());
+            notifierLog().info(QStringLiteral("update check failed: ") + result.error().toString());
             co_return UpdateCheckResult::failed;
         }
         const VersionUpdateResponse response = *result;
@@ -170,7 +170,7 @@ QCoro::Task<UpdateCheckResult> AppNotifier::checkForUpdate()
             self->openUpdateDialog(response.forceUpdate);
         co_return UpdateCheckResult::available;
     } catch (...) {
-        log().info(QStringLiteral("update check failed: ") + currentErrorInfo().error);
+        notifierLog().info(QStringLiteral("update check failed: ") + currentErrorInfo().error);
         co_return UpdateCheckResult::failed;
     }
 }
@@ -188,7 +188,7 @@ void AppNotifier::setRouteMode(const QString& mode)
     else if (mode == QLatin1String("global"))
         setRouteMode(RouteMode::global);
     else
-        log().warning(QStringLiteral("unknown routing mode ") + mode);
+        notifierLog().warning(QStringLiteral("unknown routing mode ") + mode);
 }
 
 QCoro::Task<void> AppNotifier::syncRouteMode(RouteMode mode)
@@ -247,9 +247,9 @@ QCoro::Task<void> AppNotifier::saveFirstUseAccepted()
     try {
         const PreferencesStorePtr store = co_await awaitSharedPreferences(*container);
         if (!co_await store->setBool(firstUseKey, true))
-            log().warning(QStringLiteral("the accepted agreement could not be stored; it holds for this run"));
+            notifierLog().warning(QStringLiteral("the accepted agreement could not be stored; it holds for this run"));
     } catch (...) {
-        log().warning(QStringLiteral("the accepted agreement could not be stored: ") + currentErrorInfo().error);
+        notifierLog().warning(QStringLiteral("the accepted agreement could not be stored: ") + currentErrorInfo().error);
     }
 }
 
@@ -262,3 +262,5 @@ const Provider<AppNotifier> appNotifierProvider(QStringLiteral("appNotifierProvi
                                                 [](Ref& ref) { return new AppNotifier(ref); });
 
 }  // namespace qel
+
+#include "moc_app_notifier.cpp"

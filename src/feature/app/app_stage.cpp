@@ -17,3 +17,5 @@ void ShellViewModel::bind(ProviderContainer&)
 }
 
 }  // namespace qel
+
+#include "moc_app_stage.cpp"

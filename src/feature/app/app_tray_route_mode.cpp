@@ -35,3 +35,5 @@ void useApplicationTrayRouteMode(ProviderContainer& container)
 }
 
 }  // namespace qel
+
+#include "moc_app_tray_route_mode.cpp"

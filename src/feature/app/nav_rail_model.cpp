@@ -117,3 +117,5 @@ void NavRailModel::watchUnread()
 }
 
 }  // namespace qel
+
+#include "moc_nav_rail_model.cpp"

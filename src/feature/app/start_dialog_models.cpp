@@ -115,3 +115,5 @@ QCoro::Task<void> FirstUseDialogModel::signOut()
 void FirstUseDialogModel::disagree() { signOut(); }
 
 }  // namespace qel
+
+#include "moc_start_dialog_models.cpp"

@@ -90,3 +90,5 @@ const Provider<VersionUpdateRepository> versionUpdateRepositoryProvider(
     [](Ref& ref) { return new VersionUpdateRepository(ref.watch(httpClientProvider)->client()); });
 
 }  // namespace qel
+
+#include "moc_version_update.cpp"

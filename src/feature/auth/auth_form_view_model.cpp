@@ -59,3 +59,5 @@ void AuthFormViewModel::toastFloating(const QString& message)
 }
 
 }  // namespace qel
+
+#include "moc_auth_form_view_model.cpp"

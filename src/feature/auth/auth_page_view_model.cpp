@@ -30,3 +30,5 @@ void AuthPageViewModel::signIn()
 void AuthPageViewModel::back() { go(m_view == Login ? Welcome : Login); }
 
 }  // namespace qel
+
+#include "moc_auth_page_view_model.cpp"

@@ -182,3 +182,5 @@ void ForgotPasswordViewModel::resetPassword()
 }
 
 }  // namespace qel
+
+#include "moc_forgot_password_view_model.cpp"

@@ -67,3 +67,5 @@ void LoginFormViewModel::submit()
 }
 
 }  // namespace qel
+
+#include "moc_login_form_view_model.cpp"

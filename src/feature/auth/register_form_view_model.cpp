@@ -146,3 +146,5 @@ void RegisterFormViewModel::submit()
 }
 
 }  // namespace qel
+
+#include "moc_register_form_view_model.cpp"

@@ -203,3 +203,5 @@ void BindAuthViewModel::bindSucceeded()
 }
 
 }  // namespace qel
+
+#include "moc_bind_auth_view_model.cpp"

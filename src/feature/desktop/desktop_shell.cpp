@@ -69,3 +69,5 @@ void DesktopShell::closeRequested()
 }
 
 }  // namespace qel
+
+#include "moc_desktop_shell.cpp"

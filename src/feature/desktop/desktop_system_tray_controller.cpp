@@ -20,7 +20,7 @@ namespace qel {
 
 namespace {
 
-Logger& appLog() { return Logger::named(QStringLiteral("app")); }
+Logger& trayAppLog() { return Logger::named(QStringLiteral("app")); }
 
 bool isChinese(ProviderContainer& c) { return languageCode(c.read(localePreferencesProvider)->value()) == u"zh"; }
 
@@ -100,7 +100,7 @@ void DesktopSystemTrayController::init()
         if (TrayService* tray = service())
             tray->setToolTip(QStringLiteral("QEL"));
     } catch (...) {
-        appLog().warning(QStringLiteral("[Tray] tool tip failed: ") + currentErrorInfo().error);
+        trayAppLog().warning(QStringLiteral("[Tray] tool tip failed: ") + currentErrorInfo().error);
     }
 }
 
@@ -152,7 +152,7 @@ void DesktopSystemTrayController::refresh()
         applySpeed(m_container->read(trafficStatsNotifierProvider)->state(), true);
     } catch (...) {
         // The next change tries again.
-        appLog().warning(QStringLiteral("[Tray] refresh failed: ") + currentErrorInfo().error);
+        trayAppLog().warning(QStringLiteral("[Tray] refresh failed: ") + currentErrorInfo().error);
     }
 }
 
@@ -174,7 +174,7 @@ void DesktopSystemTrayController::updateSpeed(const TrafficStats& stats)
     try {
         applySpeed(stats, false);
     } catch (...) {
-        appLog().warning(QStringLiteral("[Tray] speed title failed: ") + currentErrorInfo().error);
+        trayAppLog().warning(QStringLiteral("[Tray] speed title failed: ") + currentErrorInfo().error);
     }
 }
 
@@ -198,7 +198,7 @@ void DesktopSystemTrayController::blinkTick()
     try {
         setIcon(m_blinkPhase ? TrayIconState::connecting : TrayIconState::disconnected);
     } catch (...) {
-        appLog().warning(QStringLiteral("[Tray] icon failed: ") + currentErrorInfo().error);
+        trayAppLog().warning(QStringLiteral("[Tray] icon failed: ") + currentErrorInfo().error);
     }
 }
 
@@ -280,7 +280,7 @@ void DesktopSystemTrayController::shutdown()
         if (TrayService* tray = service())
             tray->destroy();
     } catch (...) {
-        appLog().warning(QStringLiteral("[Tray] removing the icon failed: ") + currentErrorInfo().error);
+        trayAppLog().warning(QStringLiteral("[Tray] removing the icon failed: ") + currentErrorInfo().error);
     }
 }
 
@@ -313,3 +313,5 @@ const Provider<Holder> desktopTraySyncProvider(QStringLiteral("desktopTraySyncPr
 });
 
 }  // namespace qel
+
+#include "moc_desktop_system_tray_controller.cpp"

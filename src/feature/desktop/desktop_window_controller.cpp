@@ -6,7 +6,7 @@
 namespace qel {
 
 namespace {
-Logger& appLog() { return Logger::named(QStringLiteral("app")); }
+Logger& windowAppLog() { return Logger::named(QStringLiteral("app")); }
 }  // namespace
 
 DesktopWindowController::DesktopWindowController(DesktopPlatform platform) : m_platform(std::move(platform)) {}
@@ -73,13 +73,13 @@ QCoro::Task<void> DesktopWindowController::quit()
     m_quitRequested = true;
     // Copies: the sequence must finish even if this holder goes away meanwhile.
     const DesktopPlatform platform = m_platform;
-    appLog().info(QStringLiteral("[DesktopWindow] application quit requested"));
+    windowAppLog().info(QStringLiteral("[DesktopWindow] application quit requested"));
 
     std::optional<QString> stopError;
     if (platform.stopConnection) {
         try {
             if (co_await withTimeout(platform.stopConnection(), kStopLimitMs))
-                appLog().info(QStringLiteral("[DesktopWindow] connection stopped before exit"));
+                windowAppLog().info(QStringLiteral("[DesktopWindow] connection stopped before exit"));
             else
                 stopError = TimeoutError(kStopLimitMs).message();
         } catch (...) {
@@ -87,7 +87,7 @@ QCoro::Task<void> DesktopWindowController::quit()
         }
     }
     if (stopError)
-        appLog().warning(QStringLiteral("[DesktopWindow] stop before exit failed: ") + *stopError);
+        windowAppLog().warning(QStringLiteral("[DesktopWindow] stop before exit failed: ") + *stopError);
 
     if (platform.shutdownTray)
         co_await platform.shutdownTray();
@@ -101,7 +101,7 @@ QCoro::Task<void> DesktopWindowController::quit()
         co_return co_await lifecycle->invoke(QStringLiteral("terminateNow"));
     };
     std::function<void(const QString&)> reportFailure = [](const QString& error) {
-        appLog().error(QStringLiteral("[DesktopWindow] native macOS termination failed: ") + error);
+        windowAppLog().error(QStringLiteral("[DesktopWindow] native macOS termination failed: ") + error);
     };
     std::function<void()> destroyWindow = [wm] {
         if (wm)
@@ -154,3 +154,5 @@ const Provider<DesktopWindowController> desktopWindowControllerProvider("desktop
 });
 
 }  // namespace qel
+
+#include "moc_desktop_window_controller.cpp"

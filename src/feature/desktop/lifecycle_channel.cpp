@@ -80,3 +80,5 @@ void QtLifecycleChannel::watchTerminationSignals()
 }
 
 }  // namespace qel
+
+#include "moc_lifecycle_channel.cpp"

@@ -47,3 +47,5 @@ const Provider<TrayRouteMode> trayRouteModeProvider(QStringLiteral("trayRouteMod
                                                     [](Ref& ref) { return new StoredTrayRouteMode(ref); });
 
 }  // namespace qel
+
+#include "moc_tray_route_mode.cpp"

@@ -136,3 +136,5 @@ void DnsLeakTestViewModel::startTest()
 }
 
 }  // namespace qel
+
+#include "moc_dns_leak_test_view_model.cpp"

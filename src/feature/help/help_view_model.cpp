@@ -165,3 +165,5 @@ QCoro::Task<void> HelpViewModel::email(QPointer<HelpViewModel> self, QPointer<Pa
 }
 
 }  // namespace qel
+
+#include "moc_help_view_model.cpp"

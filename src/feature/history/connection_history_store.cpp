@@ -107,3 +107,5 @@ const Provider<ConnectionHistoryStore> connectionHistoryProvider(
     });
 
 }  // namespace qel
+
+#include "moc_connection_history_store.cpp"

@@ -203,3 +203,5 @@ void FloatBallModel::openLink()
 }
 
 }  // namespace qel
+
+#include "moc_float_ball_model.cpp"

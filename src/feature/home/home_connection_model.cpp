@@ -138,3 +138,5 @@ void HomeConnectionModel::openServers()
 }
 
 }  // namespace qel
+
+#include "moc_home_connection_model.cpp"

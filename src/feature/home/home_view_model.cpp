@@ -28,7 +28,7 @@ namespace {
 
 const Logger& log() { return Logger::named(QStringLiteral("HomeViewModel")); }
 
-bool chineseDisplay(AppLocale locale) { return locale == AppLocale::zh || locale == AppLocale::zhTw; }
+bool chineseShown(AppLocale locale) { return locale == AppLocale::zh || locale == AppLocale::zhTw; }
 
 // Links of the home screen: shown while the page lives. Web pages open in
 // the system browser until the client has its own web page; its toasts are
@@ -243,7 +243,7 @@ void HomeViewModel::onRefusedLine(int code)
     // Reset first, so the same code raises the dialog again next time.
     c->read(linePermissionPromptProvider)->set(std::nullopt);
     const ServerSelection::Ptr selection = c->read(serverSelectionNotifierProvider)->value();
-    const bool chinese = chineseDisplay(c->read(localePreferencesProvider)->value());
+    const bool chinese = chineseShown(c->read(localePreferencesProvider)->value());
     const LinePermissionPlan plan =
         linePermissionPlan(code, c->read(countryNotifierProvider)->value(), *selection, chinese);
     const int token = m_nextToken++;
@@ -289,3 +289,5 @@ void HomeViewModel::openSettings()
 }
 
 }  // namespace qel
+
+#include "moc_home_view_model.cpp"

@@ -277,3 +277,5 @@ void LinePermissionIntro::setProgress(double progress)
 double LinePermissionIntro::lockAngle() const { return linePermissionLockAngle(m_progress) * 180 / kPi; }
 
 }  // namespace qel
+
+#include "moc_line_permission_art.cpp"

@@ -38,3 +38,5 @@ bool NoticeDocument::admit(const QUrl& url, bool mainFrame)
 }
 
 }  // namespace qel
+
+#include "moc_notice_document.cpp"

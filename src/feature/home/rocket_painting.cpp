@@ -131,3 +131,5 @@ double RocketSceneState::arcTurn() const { return std::fmod(360.0 * m_time / 1.1
 double RocketSceneState::orbitTurn() const { return std::fmod(360.0 * m_time / 9.0, 360.0); }
 
 }  // namespace qel
+
+#include "moc_rocket_painting.cpp"

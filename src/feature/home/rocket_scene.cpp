@@ -15,7 +15,7 @@ namespace qel::rocket {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kRocketPi = std::numbers::pi;
 const QColor kIndigo = QColor::fromRgba(0xFF6366F1);
 const QColor kViolet = QColor::fromRgba(0xFF9333EA);
 const QColor kTeal = QColor::fromRgba(0xFF23D6C8);
@@ -179,7 +179,7 @@ QImage staticRocket(QSize size, qreal dpr, bool orbit)
 
 double pulse(RocketPhase phase, double seconds)
 {
-    const double theta = 2 * kPi * seconds;
+    const double theta = 2 * kRocketPi * seconds;
     switch (phase) {
     case RocketPhase::igniting:
         return (std::sin(theta / 1.6) + 1) / 2;
@@ -204,7 +204,7 @@ QPointF rocketOffset(RocketPhase phase, double seconds)
         return QPointF(dx[i], 4 + dy[i]);
     }
     case RocketPhase::orbit:
-        return QPointF(0, -3 - 3 * std::sin(2 * kPi * seconds / 3));
+        return QPointF(0, -3 - 3 * std::sin(2 * kRocketPi * seconds / 3));
     case RocketPhase::idle:
         break;
     }
@@ -252,7 +252,7 @@ QList<Sparkle> sparkles(RocketPhase phase, double seconds, QSizeF disc)
     QList<Sparkle> out;
     for (const Place& p : places) {
         const double k =
-            phase == RocketPhase::idle ? 0.6 : (std::sin(2 * kPi * (seconds + p.offset) / 1.8) + 1) / 2;
+            phase == RocketPhase::idle ? 0.6 : (std::sin(2 * kRocketPi * (seconds + p.offset) / 1.8) + 1) / 2;
         out << Sparkle{QPointF(p.x * disc.width(), p.y * disc.height()), p.size * (0.7 + 0.4 * k), 0.25 + 0.6 * k};
     }
     return out;
@@ -368,7 +368,7 @@ void paintOrbit(QPainter* painter, const QRectF& box)
     const double radius = box.width() / 2;
     painter->setBrush(withAlpha(kTeal, 0.45));
     for (int i = 0; i < 72; ++i) {
-        const double a = 2 * kPi * i / 72;
+        const double a = 2 * kRocketPi * i / 72;
         painter->drawEllipse(c + QPointF(radius * std::cos(a), radius * std::sin(a)), 0.9, 0.9);
     }
     const QPointF top = c + QPointF(0, -radius);

@@ -190,3 +190,5 @@ QCoro::Task<void> SideDrawerModel::runCheck()
 }
 
 }  // namespace qel
+
+#include "moc_side_drawer_model.cpp"

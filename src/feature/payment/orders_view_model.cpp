@@ -81,3 +81,5 @@ void OrdersViewModel::copyOrderId(int index)
 }
 
 }  // namespace qel
+
+#include "moc_orders_view_model.cpp"

@@ -169,3 +169,5 @@ void ProfileViewModel::signOut()
 }
 
 }  // namespace qel
+
+#include "moc_profile_view_model.cpp"

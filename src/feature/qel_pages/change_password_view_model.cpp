@@ -96,3 +96,5 @@ void ChangePasswordViewModel::submit()
 }
 
 }  // namespace qel
+
+#include "moc_change_password_view_model.cpp"

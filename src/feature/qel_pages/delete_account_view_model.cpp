@@ -109,3 +109,5 @@ void DeleteAccountViewModel::submit()
 }
 
 }  // namespace qel
+
+#include "moc_delete_account_view_model.cpp"

@@ -164,3 +164,5 @@ void DevicesViewModel::removed(const QString& id, bool ok)
 }
 
 }  // namespace qel
+
+#include "moc_devices_view_model.cpp"

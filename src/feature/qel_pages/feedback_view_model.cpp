@@ -156,3 +156,5 @@ void FeedbackViewModel::reloadHistory()
 }
 
 }  // namespace qel
+
+#include "moc_feedback_view_model.cpp"

@@ -133,3 +133,5 @@ void PasswordResetViewModel::reset()
 }
 
 }  // namespace qel
+
+#include "moc_password_reset_view_model.cpp"

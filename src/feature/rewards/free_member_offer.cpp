@@ -63,3 +63,5 @@ QCoro::Task<void> FreeMemberOfferModel::offer(QPointer<FreeMemberOfferModel> sel
 }
 
 }  // namespace qel
+
+#include "moc_free_member_offer.cpp"

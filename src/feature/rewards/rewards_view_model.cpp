@@ -372,3 +372,5 @@ QCoro::Task<void> RewardsViewModel::refreshFlow(QPointer<RewardsViewModel> self)
 }
 
 }  // namespace qel
+
+#include "moc_rewards_view_model.cpp"

@@ -125,3 +125,5 @@ void SettingsViewModel::chooseCloseBehavior(const QString& name)
 }
 
 }  // namespace qel
+
+#include "moc_settings_view_model.cpp"

@@ -178,3 +178,5 @@ void SplashBranding::paint(QPainter* p)
 }
 
 }  // namespace qel
+
+#include "moc_splash_painters.cpp"

@@ -48,3 +48,5 @@ const Provider<ValueHolder<double>> splashProgressValueProvider("splashProgressV
 const Provider<SplashLaunch> splashLaunchProvider("splashLaunchProvider", [](Ref&) { return new SplashLaunch; });
 
 }  // namespace qel
+
+#include "moc_splash_providers.cpp"

@@ -146,3 +146,5 @@ double SplashTimeline::rocket() const
 }
 
 }  // namespace qel
+
+#include "moc_splash_timeline.cpp"

@@ -52,3 +52,5 @@ void SplashViewModel::finish()
 }
 
 }  // namespace qel
+
+#include "moc_splash_view_model.cpp"

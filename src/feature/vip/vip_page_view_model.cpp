@@ -684,3 +684,5 @@ QCoro::Task<void> VipPageViewModel::refreshUserInfo()
 }
 
 }  // namespace qel
+
+#include "moc_vip_page_view_model.cpp"

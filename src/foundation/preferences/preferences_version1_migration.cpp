@@ -6,7 +6,7 @@ namespace qel {
 
 namespace {
 
-const Logger& log()
+const Logger& migrationLog()
 {
     return Logger::named(QStringLiteral("PreferencesVersion1Migration"));
 }
@@ -23,7 +23,7 @@ std::optional<X> readOld(const PreferencesStore& store, const QString& key)
         return preferenceValueAs<X>(*value);
     } catch (...) {
         const ErrorInfo e = currentErrorInfo();
-        log().warning(QStringLiteral("ignoring [%1]: %2").arg(key, e.error), e.error, e.stackTrace);
+        migrationLog().warning(QStringLiteral("ignoring [%1]: %2").arg(key, e.error), e.error, e.stackTrace);
         return std::nullopt;
     }
 }
@@ -101,7 +101,7 @@ QCoro::Task<void> PreferencesVersion1Migration::migrate()
     for (const auto& [key, mapper] : rewrites) {
         if (auto old = readOld<QString>(*store, key)) {
             const QString next = mapper(*old);
-            log().debug(QStringLiteral("changing %1 from [%2] to [%3]").arg(key, *old, next));
+            migrationLog().debug(QStringLiteral("changing %1 from [%2] to [%3]").arg(key, *old, next));
             co_await write(store, key, next);
         }
     }
@@ -113,7 +113,7 @@ QCoro::Task<void> PreferencesVersion1Migration::migrate()
     for (const auto& [from, to] : strategyMoves) {
         if (auto old = readOld<QString>(*store, from)) {
             const QString next = domainStrategyMapper(*old);
-            log().debug(QStringLiteral("changing [%1] = [%2] to [%3] = [%4]").arg(from, *old, to, next));
+            migrationLog().debug(QStringLiteral("changing [%1] = [%2] to [%3] = [%4]").arg(from, *old, to, next));
             co_await remove(store, from);
             co_await write(store, to, next);
         }
@@ -121,7 +121,7 @@ QCoro::Task<void> PreferencesVersion1Migration::migrate()
 
     const QString oldPort = QStringLiteral("localDns-port");
     if (auto port = readOld<qint64>(*store, oldPort)) {
-        log().debug(QStringLiteral("changing [localDns-port] to [local-dns-port]"));
+        migrationLog().debug(QStringLiteral("changing [localDns-port] to [local-dns-port]"));
         co_await remove(store, oldPort);
         co_await write(store, QStringLiteral("local-dns-port"), *port);
     }

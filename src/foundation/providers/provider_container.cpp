@@ -362,3 +362,5 @@ void Ref::invalidateSelf()
 }
 
 }  // namespace qel
+
+#include "moc_provider_container.cpp"

@@ -57,3 +57,5 @@ void MessagePortRegistry::post(void* context, int64_t port, const char* utf8)
 }
 
 }  // namespace qel
+
+#include "moc_message_port_registry.cpp"

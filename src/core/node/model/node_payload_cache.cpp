@@ -69,3 +69,5 @@ std::optional<QString> NodePayloadCache::countryName(const QString& isoCode) con
 }
 
 }  // namespace qel
+
+#include "moc_node_payload_cache.cpp"

@@ -13,7 +13,7 @@ namespace qel {
 
 namespace {
 
-const Logger& appLog() { return Logger::named(QString::fromUtf8("app")); }
+const Logger& serviceAppLog() { return Logger::named(QString::fromUtf8("app")); }
 
 DesktopTunOperationResult failure(DesktopTunFailureCode code, std::optional<QString> message, const char* fallback)
 {
@@ -26,19 +26,19 @@ QCoro::Task<DesktopTunOperationResult> verifyPortOwner(const DesktopTunService& 
     try {
         owner = co_await s.inspectPortOwner(s.helperPort);
     } catch (const std::exception& e) {
-        appLog().error(QString::fromUtf8("[DesktopTun] owner probe threw: ") + QString::fromLatin1(typeid(e).name()));
+        serviceAppLog().error(QString::fromUtf8("[DesktopTun] owner probe threw: ") + QString::fromLatin1(typeid(e).name()));
     }
     switch (owner) {
     case DesktopTunPortOwner::helper:
-        appLog().info(QString::fromUtf8("[DesktopTun] helper port owner verified"));
+        serviceAppLog().info(QString::fromUtf8("[DesktopTun] helper port owner verified"));
         co_return kDesktopTunReady;
     case DesktopTunPortOwner::other:
-        appLog().error(QString::fromUtf8("[DesktopTun] helper port is owned by another process"));
+        serviceAppLog().error(QString::fromUtf8("[DesktopTun] helper port is owned by another process"));
         co_return DesktopTunOperationResult{DesktopTunFailureCode::portOccupied,
                                             QString::fromUtf8("端口 18020 已被其他程序占用，请关闭占用程序后重试")};
     case DesktopTunPortOwner::unknown: break;
     }
-    appLog().error(QString::fromUtf8("[DesktopTun] helper port owner could not be verified"));
+    serviceAppLog().error(QString::fromUtf8("[DesktopTun] helper port owner could not be verified"));
     co_return DesktopTunOperationResult{DesktopTunFailureCode::helperVerificationFailed,
                                         QString::fromUtf8("无法验证本地连接服务，请重试或提供日志")};
 }
@@ -50,9 +50,9 @@ QCoro::Task<std::optional<QString>> readHelperLogTailSafely(const DesktopTunServ
             throw QelError(QString::fromUtf8("no helper log reader"));
         co_return co_await s.readHelperLogTail();
     } catch (const QelError& e) {
-        appLog().error(QString::fromUtf8("[DesktopTun] helper log reader failed: ") + e.message());
+        serviceAppLog().error(QString::fromUtf8("[DesktopTun] helper log reader failed: ") + e.message());
     } catch (const std::exception& e) {
-        appLog().error(QString::fromUtf8("[DesktopTun] helper log reader failed: ") + QString::fromLocal8Bit(e.what()));
+        serviceAppLog().error(QString::fromUtf8("[DesktopTun] helper log reader failed: ") + QString::fromLocal8Bit(e.what()));
     }
     co_return std::nullopt;
 }
@@ -64,7 +64,7 @@ QCoro::Task<DesktopTunOperationResult> runEnsureReady(DesktopTunService s)
     using C = DesktopTunFailureCode;
 
     const DesktopTunHelperInspection inspection = co_await s.inspectHelper();
-    appLog().info(QString::fromUtf8("[DesktopTun] helper inspection: ") + statusName(inspection.status));
+    serviceAppLog().info(QString::fromUtf8("[DesktopTun] helper inspection: ") + statusName(inspection.status));
     if (inspection.status == IS::incompatible)
         co_return failure(C::helperIncompatible, inspection.message, "TUN 提权组件与当前系统架构不兼容");
     if (inspection.status == IS::missing)
@@ -76,14 +76,14 @@ QCoro::Task<DesktopTunOperationResult> runEnsureReady(DesktopTunService s)
     if (const auto table = co_await s.readRouteTable()) {
         const auto conflicts = findDesktopTunRouteConflicts(s.platform, *table);
         if (!conflicts.isEmpty()) {
-            appLog().info(QString::fromUtf8("[DesktopTun] route conflict detected: ") + QString::number(conflicts.size()));
+            serviceAppLog().info(QString::fromUtf8("[DesktopTun] route conflict detected: ") + QString::number(conflicts.size()));
             co_return DesktopTunOperationResult{C::routeConflict,
                                                 QString::fromUtf8("检测到其他 VPN/代理正在占用 TUN 路由，请先关闭后重试")};
         }
     }
 
     const DesktopTunHelperLaunchResult launch = co_await s.launchHelper();
-    appLog().info(QString::fromUtf8("[DesktopTun] helper launch result: ") + statusName(launch.status));
+    serviceAppLog().info(QString::fromUtf8("[DesktopTun] helper launch result: ") + statusName(launch.status));
     switch (launch.status) {
     case LS::failed: co_return failure(C::helperLaunchFailed, launch.message, "TUN 提权服务启动失败");
     case LS::cancelled: co_return failure(C::authorizationCancelled, launch.message, "未完成管理员授权，无法开启 TUN 模式");
@@ -94,7 +94,7 @@ QCoro::Task<DesktopTunOperationResult> runEnsureReady(DesktopTunService s)
 
     for (int probe = 1; probe <= s.probeAttempts; ++probe) {
         if (co_await s.isPortOpen(s.helperPort)) {
-            appLog().info(QString::fromUtf8("[DesktopTun] helper port ready after %1 probe(s)").arg(probe));
+            serviceAppLog().info(QString::fromUtf8("[DesktopTun] helper port ready after %1 probe(s)").arg(probe));
             co_return co_await verifyPortOwner(s);
         }
         if (probe < s.probeAttempts)
@@ -105,7 +105,7 @@ QCoro::Task<DesktopTunOperationResult> runEnsureReady(DesktopTunService s)
     QString line = QString::fromUtf8("[DesktopTun] helper port readiness timed out");
     if (tail)
         line += QString::fromUtf8("\nhelper log tail:\n") + *tail;
-    appLog().error(line);
+    serviceAppLog().error(line);
     co_return DesktopTunOperationResult{C::helperTimeout, QString::fromUtf8("TUN 提权服务未能启动，请重试")};
 }
 

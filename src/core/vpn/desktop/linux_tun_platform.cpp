@@ -16,7 +16,7 @@ namespace qel {
 
 namespace {
 
-const Logger& appLog() { return Logger::named(QString::fromUtf8("app")); }
+const Logger& linuxAppLog() { return Logger::named(QString::fromUtf8("app")); }
 
 std::optional<QString> readLink(const QString& path)
 {
@@ -124,7 +124,7 @@ std::optional<QList<quint64>> parseLinuxListenerInodes(const QString& text, int 
 QCoro::Task<DesktopTunPortOwner> probeLinuxTunPortOwner(int port, QString helperPath, QString procRoot)
 {
     const auto inconclusive = [](const QString& reason) {
-        appLog().error(QString::fromUtf8("[DesktopTun] owner probe inconclusive: ") + reason);
+        linuxAppLog().error(QString::fromUtf8("[DesktopTun] owner probe inconclusive: ") + reason);
         return DesktopTunPortOwner::unknown;
     };
     QList<quint64> inodes;
@@ -180,7 +180,7 @@ QCoro::Task<DesktopTunPortOwner> probeLinuxTunPortOwner(int port, QString helper
         if (exe->endsWith(QLatin1String(" (deleted)")))
             co_return inconclusive(QString::fromUtf8("executable replaced pid=") + QString::number(pid));
         const bool helper = *exe == expected;
-        appLog().info(QString::fromUtf8("[DesktopTun] owner probe pid=%1 helper=%2")
+        linuxAppLog().info(QString::fromUtf8("[DesktopTun] owner probe pid=%1 helper=%2")
                           .arg(pid)
                           .arg(helper ? QString::fromUtf8("true") : QString::fromUtf8("false")));
         allHelper = allHelper && helper;

@@ -8,9 +8,9 @@ namespace qel {
 
 namespace {
 
-const Logger& appLog() { return Logger::named(QString::fromUtf8("app")); }
+const Logger& ownerAppLog() { return Logger::named(QString::fromUtf8("app")); }
 
-const QRegularExpression& whiteSpace()
+const QRegularExpression& ownerWhiteSpace()
 {
     static const QRegularExpression re(QString::fromUtf8("\\s+"));
     return re;
@@ -18,7 +18,7 @@ const QRegularExpression& whiteSpace()
 
 DesktopTunPortOwner unknownOwner(const QString& reason)
 {
-    appLog().error(QString::fromUtf8("[DesktopTun] owner probe inconclusive: ") + reason);
+    ownerAppLog().error(QString::fromUtf8("[DesktopTun] owner probe inconclusive: ") + reason);
     return DesktopTunPortOwner::unknown;
 }
 
@@ -47,11 +47,11 @@ std::optional<QList<qint64>> parseMacosNetstatListenerPids(const QString& text, 
 
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        QStringList f = line.split(whiteSpace(), Qt::SkipEmptyParts);
+        QStringList f = line.split(ownerWhiteSpace(), Qt::SkipEmptyParts);
         if (!f.isEmpty() && f[0] == QLatin1String("Proto")) {
             QString header = line;
             header.replace(addressWords, QString::fromUtf8("Address"));
-            const int at = header.split(whiteSpace(), Qt::SkipEmptyParts).indexOf(QString::fromUtf8("pid"));
+            const int at = header.split(ownerWhiteSpace(), Qt::SkipEmptyParts).indexOf(QString::fromUtf8("pid"));
             pidColumn = at >= 6 ? std::optional<int>(at) : std::nullopt;
             continue;
         }
@@ -101,7 +101,7 @@ bool desktopTunProbeSucceeded(const QString& name, const DesktopTunProcessResult
 {
     if (result.completion == DesktopTunProcessCompletion::exited && result.exitCode == 0 && !result.outputReadFailed)
         return true;
-    appLog().error(QString::fromUtf8("[DesktopTun] owner probe command=%1 completion=%2 exitCode=%3 outputReadFailed=%4")
+    ownerAppLog().error(QString::fromUtf8("[DesktopTun] owner probe command=%1 completion=%2 exitCode=%3 outputReadFailed=%4")
                        .arg(name, completionName(result.completion),
                             result.exitCode ? QString::number(*result.exitCode) : QString::fromUtf8("null"),
                             result.outputReadFailed ? QString::fromUtf8("true") : QString::fromUtf8("false")));
@@ -128,7 +128,7 @@ QCoro::Task<DesktopTunPortOwner> probeMacosTunPortOwner(int port, DesktopTunProc
     if (command.isEmpty() || command.contains(QChar(0xFFFD)) || command.contains(QLatin1Char('\n')))
         co_return unknownOwner(QString::fromUtf8("ps identity missing or malformed pid=") + QString::number(pid));
     const bool helper = isExpectedMacosHelperProcessCommand(command);
-    appLog().info(QString::fromUtf8("[DesktopTun] owner probe pid=%1 helper=%2")
+    ownerAppLog().info(QString::fromUtf8("[DesktopTun] owner probe pid=%1 helper=%2")
                       .arg(pid)
                       .arg(helper ? QString::fromUtf8("true") : QString::fromUtf8("false")));
     co_return helper ? DesktopTunPortOwner::helper : DesktopTunPortOwner::other;

@@ -10,3 +10,5 @@ const Provider<AuthRepository> authRepositoryProvider(
     {.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_auth_repository.cpp"

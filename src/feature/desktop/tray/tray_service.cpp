@@ -223,3 +223,5 @@ const Provider<TrayService> trayServiceProvider(QStringLiteral("trayServiceProvi
                                                 [](Ref&) { return new QtTrayService(); });
 
 }  // namespace qel
+
+#include "moc_tray_service.cpp"

@@ -140,3 +140,5 @@ void HistoryViewModel::rebuild()
 }
 
 }  // namespace qel
+
+#include "moc_history_view_model.cpp"

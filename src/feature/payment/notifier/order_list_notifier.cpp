@@ -47,3 +47,5 @@ const Provider<OrderListNotifier> orderListNotifierProvider(
     {.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_order_list_notifier.cpp"

@@ -138,3 +138,5 @@ const Provider<PendingOrderNotifier> pendingOrderNotifierProvider(QStringLiteral
                                                                   });
 
 }  // namespace qel
+
+#include "moc_pending_order_notifier.cpp"

@@ -217,3 +217,5 @@ void ServersViewModel::reconnectSoon(ProviderContainer& container, QCoro::Task<v
 }
 
 }  // namespace qel
+
+#include "moc_servers_view_model.cpp"

@@ -74,3 +74,5 @@ const Provider<VipPackagesNotifier> vipPackagesNotifierProvider(
     {.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_vip_packages_notifier.cpp"

@@ -38,3 +38,5 @@ QCoro::Task<HttpResponse> CoreHttpClient::download(QUrl url, QString path, std::
 }
 
 }  // namespace qel
+
+#include "moc_core_http_client.cpp"

@@ -22,3 +22,5 @@ const Provider<CoreHttpClientHolder> httpClientProvider(QStringLiteral("engineHt
 });
 
 }  // namespace qel::vpn
+
+#include "moc_core_http_client_provider.cpp"

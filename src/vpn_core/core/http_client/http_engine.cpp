@@ -269,3 +269,5 @@ QCoro::Task<HttpResponse> HttpEngine::download(QUrl url, QString path, std::shar
 }
 
 }  // namespace qel
+
+#include "moc_http_engine.cpp"

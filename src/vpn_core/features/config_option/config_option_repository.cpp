@@ -32,3 +32,5 @@ const Provider<ConfigOptionRepository> configOptionRepositoryProvider(
     });
 
 }  // namespace qel
+
+#include "moc_config_option_repository.cpp"

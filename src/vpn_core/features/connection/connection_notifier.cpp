@@ -211,3 +211,5 @@ const Provider<ValueHolder<bool>> serviceRunningProvider(QStringLiteral("service
 });
 
 }  // namespace qel
+
+#include "moc_connection_notifier.cpp"

@@ -165,3 +165,5 @@ const Provider<ConnectionRepository> connectionRepositoryProvider(
 
 }  // namespace qel
 
+
+#include "moc_connection_repository.cpp"

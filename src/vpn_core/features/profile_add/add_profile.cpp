@@ -114,3 +114,5 @@ const Provider<AddProfile> addProfileProvider(
     ProviderOptions{.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_add_profile.cpp"

@@ -53,3 +53,5 @@ const Provider<ActiveProxyNotifier> activeProxyNotifierProvider(
     ProviderOptions{.autoDispose = true});
 
 }  // namespace qel
+
+#include "moc_active_proxy_notifier.cpp"

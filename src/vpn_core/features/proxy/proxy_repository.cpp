@@ -67,3 +67,5 @@ const Provider<ProxyRepositoryImpl> proxyRepositoryProvider(QStringLiteral("prox
 });
 
 }  // namespace qel
+
+#include "moc_proxy_repository.cpp"

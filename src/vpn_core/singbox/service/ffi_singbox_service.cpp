@@ -321,3 +321,5 @@ const Provider<SingboxService> singboxServiceProvider(QStringLiteral("singboxSer
                                                       [](Ref&) -> SingboxService* { return new FFISingboxService(); });
 
 }  // namespace qel
+
+#include "moc_ffi_singbox_service.cpp"
