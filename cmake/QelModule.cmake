@@ -59,6 +59,11 @@ function(qel_port_resource_locks out)
   set(${out} ${locks} PARENT_SCOPE)
 endfunction()
 
+# Test sources are optimised less than the product: their long test functions
+# and coroutines cost more than twice the compile time at -O2, for nothing a
+# test needs. The code under test keeps the build's own flags.
+set(QEL_TEST_OPTIMIZE $<$<CONFIG:Release>:-O1>)
+
 # Tests: one QtTest executable registered with CTest under its prefix name.
 #   qel_add_test(NAME prefs_store SOURCES tst_store.cpp LIBS qel_prefs
 #                [LABELS unit] [PORTS 13334 18020] [RESOURCE_LOCK name] [TIMEOUT 120] [ENV K=V ...]
@@ -67,7 +72,7 @@ endfunction()
 function(qel_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;PORTS;ENV;RUNNER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS})
+  target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   qel_port_lock_command(lock_cmd ${T_PORTS})

@@ -1,13 +1,14 @@
 // Renders gallery entries to PNG files: every entry (or those named on the
 // command line, * allowed) in both themes at 400 and 1000 pixels wide.
-//   qel_gallery --out DIR [--list] [--lang CODE[,CODE...]|all] [--check-fit] [NAME...]
+//   qel_gallery --out DIR [--list] [--lang CODE[,CODE...]|all] [--check-fit] [--sample] [NAME...]
 // Exits non-zero when a name matches nothing, a page fails to load, QML
 // warns, or a picture comes out empty or of one colour.
 // --lang renders in those display languages (stored names: en, de, ..., zhTw)
 // to <name>-<lang>-<theme>-<width>.png. --check-fit writes no pictures: it
 // loads each entry at 400 pixels and fails on every shown text that does not
 // fit its box (elided, spilling over its width or height, or running past a
-// clipping parent or the window's edge).
+// clipping parent or the window's edge). --sample draws each entry once, in
+// one theme and width, the entries taking the four in turn.
 
 #include "core/localization/locale_settings.h"
 #include "core/ui/gallery/gallery.h"
@@ -176,6 +177,7 @@ int main(int argc, char* argv[])
     QString outDir = QStringLiteral("gallery");
     bool list = false;
     bool checkFit = false;
+    bool sample = false;
     QStringList langs;
     QStringList patterns;
     for (int i = 0; i < args.size(); ++i) {
@@ -185,6 +187,8 @@ int main(int argc, char* argv[])
             list = true;
         else if (args[i] == QLatin1String("--check-fit"))
             checkFit = true;
+        else if (args[i] == QLatin1String("--sample"))
+            sample = true;
         else if (args[i] == QLatin1String("--lang") && i + 1 < args.size())
             langs << args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
         else
@@ -238,11 +242,19 @@ int main(int argc, char* argv[])
         const AppLocale shown = locale.value_or(AppLocale::en);
         LocaleSettings::instance().setPreferredLocalesSource([shown] { return QStringList{languageTag(shown)}; });
         LocaleSettings::instance().setLocale(shown);
-        for (const auto& e : chosen)
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            if (sample && !checkFit) {
+                // One picture per entry; the entries take the themes and
+                // widths in turn, so every combination is drawn by some.
+                if (!render(chosen[i], i % 2 == 1, widths[(i / 2) % widths.size()], out, run))
+                    ++bad;
+                continue;
+            }
             for (bool dark : themes)
                 for (int width : widths)
-                    if (!render(e, dark, width, out, run))
+                    if (!render(chosen[i], dark, width, out, run))
                         ++bad;
+        }
     }
     return bad == 0 ? 0 : 1;
 }
