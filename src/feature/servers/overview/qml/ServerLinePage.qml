@@ -35,6 +35,7 @@ Item {
         function onHeightChanged() { rows.place() }
         function onContentHeightChanged() { rows.place() }
     }
+    onViewportChanged: rows.place()
     onYChanged: rows.place()
     onWidthChanged: rows.place()
 
@@ -97,13 +98,13 @@ Item {
                 readonly property real fullHeight: count * rowHeight
                 // Where the sight starts within the rows, and how much of
                 // them it covers.
-                property real top: 0
-                property real span: fullHeight
+                property real sightTop: 0
+                property real sightSpan: fullHeight
 
                 x: 6
-                y: 6 + top
+                y: 6 + sightTop
                 width: parent.width - 12
-                height: Math.max(0, Math.min(span, fullHeight - top))
+                height: Math.max(0, Math.min(sightSpan, fullHeight - sightTop))
                 interactive: false
                 cacheBuffer: rowHeight * 2
                 currentIndex: -1
@@ -128,17 +129,18 @@ Item {
                 function place() {
                     const pane = root.viewport
                     if (!pane || !panel.visible) {
-                        top = 0
-                        span = fullHeight
+                        sightTop = 0
+                        sightSpan = pane ? 0 : fullHeight
                     } else {
                         const start = pane.contentY - panel.mapToItem(pane.contentItem, 0, 6).y
-                        top = Math.max(0, Math.min(start, fullHeight))
-                        span = Math.max(0, pane.height + Math.min(0, start))
+                        sightTop = Math.max(0, Math.min(start, fullHeight))
+                        sightSpan = Math.max(0, pane.height + Math.min(0, start))
                     }
-                    contentY = originY + top
+                    contentY = originY + sightTop
                 }
                 onCountChanged: place()
-                onHeightChanged: contentY = originY + top
+                onVisibleChanged: place()
+                onHeightChanged: contentY = originY + sightTop
                 Component.onCompleted: place()
             }
         }
