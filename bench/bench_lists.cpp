@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <vector>
 
@@ -72,6 +73,29 @@ double keystroke(UiHarness& ui, const QString& field)
     return sinceMs(t);
 }
 
+// Loads what load loads and measures until firstRow shows, then the
+// keystroke into searchField when there is one.
+Figures opened(UiHarness& ui, const std::function<QQuickItem*()>& load, const QString& firstRow,
+               const QString& searchField = {})
+{
+    ui.settle();
+    malloc_trim(0);
+    const double before = residentMb();
+    QElapsedTimer t;
+    t.start();
+    Figures f;
+    if (!load())
+        return f;
+    ui.waitFor([&] { return visibleNamed(ui, firstRow); }, 120'000);
+    ui.settle();
+    f.openMs = sinceMs(t);
+    f.addedMb = residentMb() - before;
+    if (!searchField.isEmpty())
+        f.keyMs = keystroke(ui, searchField);
+    ui.takeWarnings();
+    return f;
+}
+
 const QByteArray kReference = R"(
 import QtQuick
 Item {
@@ -95,22 +119,11 @@ Figures reference(int rows, bool search)
     QStringListModel model(names);
     QSortFilterProxyModel filter;
     filter.setSourceModel(&model);
-    ui.settle();
-    malloc_trim(0);
-    const double before = residentMb();
-    QElapsedTimer t;
-    t.start();
-    Figures f;
-    if (!ui.loadQml(kReference, {{QStringLiteral("lines"), QVariant::fromValue<QObject*>(&filter)},
-                                 {QStringLiteral("filter"), QVariant::fromValue<QObject*>(&filter)}}))
-        return f;
-    ui.waitFor([&] { return visibleNamed(ui, QStringLiteral("row_0")); }, 60'000);
-    ui.settle();
-    f.openMs = sinceMs(t);
-    f.addedMb = residentMb() - before;
-    if (search)
-        f.keyMs = keystroke(ui, QStringLiteral("searchField"));
-    return f;
+    const auto load = [&] {
+        return ui.loadQml(kReference, {{QStringLiteral("lines"), QVariant::fromValue<QObject*>(&filter)},
+                                       {QStringLiteral("filter"), QVariant::fromValue<QObject*>(&filter)}});
+    };
+    return opened(ui, load, QStringLiteral("row_0"), search ? QStringLiteral("searchField") : QString());
 }
 
 Figures servers(int lines)
@@ -128,21 +141,8 @@ Figures servers(int lines)
     // The lines are there before the list opens, as after home loaded them.
     fixture.openLoaded();
     UiHarness ui(fixture.container);
-    ui.settle();
-    malloc_trim(0);
-    const double before = residentMb();
-    QElapsedTimer t;
-    t.start();
-    Figures f;
-    if (!ui.load(QStringLiteral("qrc:/qt/qml/Qel/Servers/ServersPage.qml")))
-        return f;
-    ui.waitFor([&] { return visibleNamed(ui, QStringLiteral("lineRow_0")); }, 120'000);
-    ui.settle();
-    f.openMs = sinceMs(t);
-    f.addedMb = residentMb() - before;
-    f.keyMs = keystroke(ui, QStringLiteral("searchField"));
-    ui.takeWarnings();
-    return f;
+    return opened(ui, [&] { return ui.load(QStringLiteral("qrc:/qt/qml/Qel/Servers/ServersPage.qml")); },
+                  QStringLiteral("lineRow_0"), QStringLiteral("searchField"));
 }
 
 Figures history(int records)
@@ -165,20 +165,8 @@ Figures history(int records)
         return store;
     });
     ui.container().read(connectionHistoryProvider);
-    ui.settle();
-    malloc_trim(0);
-    const double before = residentMb();
-    QElapsedTimer t;
-    t.start();
-    Figures f;
-    if (!ui.load(QStringLiteral("qrc:/qt/qml/Qel/History/HistoryPage.qml")))
-        return f;
-    ui.waitFor([&] { return visibleNamed(ui, QStringLiteral("recordName")); }, 120'000);
-    ui.settle();
-    f.openMs = sinceMs(t);
-    f.addedMb = residentMb() - before;
-    ui.takeWarnings();
-    return f;
+    return opened(ui, [&] { return ui.load(QStringLiteral("qrc:/qt/qml/Qel/History/HistoryPage.qml")); },
+                  QStringLiteral("recordName"));
 }
 
 double median(std::vector<double> v)
