@@ -145,8 +145,10 @@ struct ServersFixture : ConnectFixture {
 inline QStringList shownNames(const ServersViewModel* vm)
 {
     QStringList names;
-    for (const QVariant& line : vm->page().value(QStringLiteral("lines")).toList())
-        names << line.toMap().value(QStringLiteral("name")).toString();
+    const QAbstractItemModel* lines = vm->lines();
+    const int nameRole = lines->roleNames().key("name");
+    for (int row = 0; row < lines->rowCount(); ++row)
+        names << lines->index(row, 0).data(nameRole).toString();
     return names;
 }
 

@@ -16,10 +16,11 @@ int rowOf(const ServersViewModel* vm, const QString& name) { return int(shownNam
 
 int selectedRow(const ServersViewModel* vm)
 {
-    const QVariantList lines = vm->page().value(QStringLiteral("lines")).toList();
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].toMap().value(QStringLiteral("selected")).toBool())
-            return i;
+    const QAbstractItemModel* lines = vm->lines();
+    const int selectedRole = lines->roleNames().key("selected");
+    for (int row = 0; row < lines->rowCount(); ++row)
+        if (lines->index(row, 0).data(selectedRole).toBool())
+            return row;
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/circle_image.h"
 
+#include <QCache>
 #include <QFile>
 #include <QPainter>
 #include <QQuickWindow>
@@ -18,6 +19,14 @@ QString localPath(const QUrl& url)
     if (url.isLocalFile())
         return url.toLocalFile();
     return {};
+}
+
+// Round pictures already drawn, by file and pixel size: a list shows the same
+// few flags on many rows, and each is decoded once and shared by them all.
+QCache<QString, QImage>& drawnCircles()
+{
+    static QCache<QString, QImage> cache(16 * 1024 * 1024);
+    return cache;
 }
 
 }  // namespace
@@ -42,9 +51,14 @@ void CircleImage::setSource(const QUrl& source)
 
 QImage CircleImage::render(QSize pixels) const
 {
-    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
+    const QString key = m_path + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
+                        QString::number(pixels.height());
+    if (const QImage* drawn = drawnCircles().object(key))
+        return *drawn;
+
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto cropInto = [&](QSizeF natural) {
@@ -61,6 +75,17 @@ QImage CircleImage::render(QSize pixels) const
         if (!image.isNull())
             p.drawImage(cropInto(image.size()), image);
     }
+    p.end();
+
+    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter round(&out);
+    round.setRenderHint(QPainter::Antialiasing);
+    round.setPen(Qt::NoPen);
+    round.setBrush(QBrush(picture));
+    round.drawEllipse(QRectF(0, 0, pixels.width(), pixels.height()));
+    round.end();
+    drawnCircles().insert(key, new QImage(out), qMax<qsizetype>(1, out.sizeInBytes()));
     return out;
 }
 
@@ -69,12 +94,9 @@ void CircleImage::paint(QPainter* painter)
     if (!m_ready || width() <= 0 || height() <= 0)
         return;
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    QImage picture = render(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
-    picture.setDevicePixelRatio(dpr);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QBrush(picture));
-    painter->drawEllipse(QRectF(0, 0, width(), height()));
+    const QImage picture = render(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(0, 0, width(), height()), picture);
 }
 
 }  // namespace qel

@@ -1,7 +1,8 @@
 #pragma once
 // A picture cropped to a circle with a smooth edge: round flags, avatars.
 // Fills the circle (the middle of the picture, as PreserveAspectCrop), and
-// repaints only when its source or size changes.
+// repaints only when its source or size changes; a picture is decoded once
+// per size for all items.
 //   CircleImage { width: 34; height: 34; source: Assets.flagSource(code) }
 
 #include <QImage>
@@ -30,6 +31,8 @@ signals:
     void sourceChanged();
 
 private:
+    // The picture cropped into the circle at pixels, drawn once per file
+    // and size and shared by every item showing it.
     QImage render(QSize pixels) const;
 
     QUrl m_source;

@@ -20,7 +20,7 @@ const Logger& log()
 QString ConnectionHistoryStore::key() { return ApiConfig::key(QStringLiteral("connection_history")); }
 QString ConnectionHistoryStore::unreadableKey() { return ApiConfig::key(QStringLiteral("connection_history.unreadable")); }
 
-QList<ConnectionRecord> ConnectionHistoryStore::decode(const QString& text, int* skipped)
+QList<ConnectionRecord> ConnectionHistoryStore::decode(const QString& text, int* skipped, int limit)
 {
     api::Json list;
     try {
@@ -33,6 +33,10 @@ QList<ConnectionRecord> ConnectionHistoryStore::decode(const QString& text, int*
     QList<ConnectionRecord> records;
     int bad = 0;
     for (const api::Json& element : list) {
+        // A longer list than the cap (written by hand or by an older build)
+        // costs no more than the cap once read.
+        if (records.size() >= limit)
+            break;
         try {
             records.append(ConnectionRecord::fromJson(element));
         } catch (...) {

@@ -25,9 +25,10 @@ public:
     // Puts record first (cutting to 200) at once; completes when written.
     QCoro::Task<void> add(ConnectionRecord record);
 
-    // The records of a stored text; malformed records are left out.
-    // Throws QelError when the text is not a JSON list.
-    static QList<ConnectionRecord> decode(const QString& text, int* skipped = nullptr);
+    // The records of a stored text, the first `limit` readable ones at most;
+    // malformed records are left out. Throws QelError when the text is not a
+    // JSON list.
+    static QList<ConnectionRecord> decode(const QString& text, int* skipped = nullptr, int limit = kMaxRecords);
     static QString encode(const QList<ConnectionRecord>& records);
 
 private:

@@ -85,7 +85,8 @@ bool ServersViewModel::recompute()
     const std::optional<CountryListV2Item> shown =
         m_groups.isEmpty() ? std::nullopt : std::optional<CountryListV2Item>(m_groups.at(index));
     const QString query = serverSearchQuery(m_queryText);
-    m_shownLines = shown ? linesMatching(shown->countries, query, chinese) : QList<CountryModel>();
+    m_lineModel->setLines(shown ? shown->countries : QList<CountryModel>(), chinese, chosen);
+    m_lineFilter->setQuery(query, chinese);
 
     const bool loading =
         state.kind() == CountrysState::Kind::none || state.kind() == CountrysState::Kind::loading;
@@ -102,24 +103,17 @@ bool ServersViewModel::recompute()
                                   {QStringLiteral("tier"), groupTier(group)},
                                   {QStringLiteral("count"), int(group.countries.size())}});
 
-    QVariantList lines;
-    for (const CountryModel& line : std::as_const(m_shownLines))
-        lines.append(QVariantMap{{QStringLiteral("name"), localizedName(line, chinese)},
-                                 {QStringLiteral("isoCode"), line.isoCode},
-                                 {QStringLiteral("selected"), chosen && sameLine(*chosen, line)}});
-
     QString mode = QStringLiteral("lines");
     if (loading)
         mode = QStringLiteral("loading");
     else if (failed)
         mode = QStringLiteral("error");
-    else if (m_shownLines.isEmpty())
+    else if (m_lineFilter->rowCount() == 0)
         mode = QStringLiteral("empty");
     const QVariantMap page{{QStringLiteral("key"), pageKeyOf(shown)},
                            {QStringLiteral("mode"), mode},
                            {QStringLiteral("empty"), query.isEmpty() ? QStringLiteral("noServers") : QStringLiteral("noMatch")},
-                           {QStringLiteral("tier"), shown ? groupTier(*shown) : 2},
-                           {QStringLiteral("lines"), lines}};
+                           {QStringLiteral("tier"), shown ? groupTier(*shown) : 2}};
 
     bool any = false;
     auto set = [&any](auto& field, auto value) {
@@ -182,9 +176,9 @@ void ServersViewModel::chooseAutomatic()
 void ServersViewModel::chooseLine(int row)
 {
     ProviderContainer* c = container();
-    if (!c || m_busy || row < 0 || row >= m_shownLines.size())
+    if (!c || m_busy || row < 0 || row >= m_lineFilter->rowCount())
         return;
-    const CountryModel line = m_shownLines.at(row);
+    const CountryModel line = m_lineFilter->lineAt(row);
     if (m_selection && m_selection->country() && sameLine(*m_selection->country(), line))
         return;
     const Translations& t = c->read(translationsProvider)->translations();

@@ -8,6 +8,7 @@
 #include "core/node/model/country_state.h"
 #include "core/node/model/server_selection.h"
 #include "core/ui/view_model.h"
+#include "feature/servers/overview/server_line_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantList>
@@ -28,9 +29,12 @@ class ServersViewModel : public ViewModel {
     Q_PROPERTY(int shownIndex READ shownIndex NOTIFY changed)
     Q_PROPERTY(QString shownLabel READ shownLabel NOTIFY changed)
     // What the group pager shows: {key, mode ("loading", "error", "empty",
-    // "lines"), empty ("noMatch", "noServers"), tier, lines: [{name,
-    // isoCode, selected}]}. The key changes with the shown group.
+    // "lines"), empty ("noMatch", "noServers"), tier}. The key changes with
+    // the shown group.
     Q_PROPERTY(QVariantMap page READ page NOTIFY changed)
+    // The shown group's lines that match the search: rows {name, isoCode,
+    // selected}. One model for the screen's life; it changes row by row.
+    Q_PROPERTY(QAbstractItemModel* lines READ lines CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(bool automatic READ automatic NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
@@ -49,6 +53,7 @@ public:
     int shownIndex() const { return m_shownIndex; }
     QString shownLabel() const { return m_shownLabel; }
     QVariantMap page() const { return m_page; }
+    QAbstractItemModel* lines() const { return m_lineFilter; }
     QString query() const { return m_queryText; }
     bool automatic() const { return m_automatic; }
     bool connected() const { return m_connected; }
@@ -83,7 +88,8 @@ private:
     void reconnectSoon(ProviderContainer& container, QCoro::Task<void> storing);
 
     QList<CountryListV2Item> m_groups;
-    QList<CountryModel> m_shownLines;
+    ServerLineModel* m_lineModel = new ServerLineModel(this);
+    ServerLineFilter* m_lineFilter = new ServerLineFilter(m_lineModel, this);
     ServerSelection::Ptr m_selection;
     std::optional<int> m_switchedTo;
 

@@ -3,8 +3,10 @@ import Qel.Ui
 import Qel.History
 
 // One period: its totals, the section title and the connections grouped by
-// day (newest first), or the empty note when there are none.
-Flickable {
+// day (newest first), or the empty note when there are none. The days and
+// their connections are rows of one list, so only the cards in sight (and a
+// small margin) are made.
+ListView {
     id: root
     // The period's view as the view-model gives it: {summary, empty, days}.
     property var view: ({})
@@ -12,17 +14,28 @@ Flickable {
 
     objectName: "periodView"
     height: parent ? parent.height : 0
-    contentWidth: width
-    contentHeight: column.height + 28
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    flickableDirection: Flickable.VerticalFlick
+    spacing: 10
+    cacheBuffer: 240
 
-    Column {
-        id: column
+    // Each day's heading, then its records: {kind: "day", day} or
+    // {kind: "record", record}.
+    model: {
+        const rows = []
+        for (const day of (root.view.days || [])) {
+            rows.push({ kind: "day", day: day })
+            for (const record of day.records)
+                rows.push({ kind: "record", record: record })
+        }
+        return rows
+    }
+
+    header: Column {
         x: 20
-        y: 4
         width: root.width - 40
+        topPadding: 4
+        bottomPadding: root.count > 0 ? 10 : 0
         spacing: 10
 
         StatsCard {
@@ -46,32 +59,32 @@ Flickable {
             width: parent.width
             visible: root.view.empty === true
         }
+    }
 
-        Repeater {
-            model: root.view.days || []
+    footer: Item {
+        width: 1
+        height: 24
+    }
 
-            Column {
-                id: day
-                required property var modelData
-                objectName: "day_" + modelData.key
-                width: column.width
-                spacing: 10
+    delegate: Loader {
+        id: row
+        required property var modelData
+        x: 20
+        width: root.width - 40
+        sourceComponent: row.modelData.kind === "day" ? dayRow : recordRow
 
-                DayHeader {
-                    width: parent.width
-                    label: day.modelData.label
-                    total: day.modelData.total
-                }
-
-                Repeater {
-                    model: day.modelData.records
-
-                    RecordTile {
-                        required property var modelData
-                        width: day.width
-                        record: modelData
-                    }
-                }
+        Component {
+            id: dayRow
+            DayHeader {
+                objectName: "day_" + row.modelData.day.key
+                label: row.modelData.day.label
+                total: row.modelData.day.total
+            }
+        }
+        Component {
+            id: recordRow
+            RecordTile {
+                record: row.modelData.record
             }
         }
     }

@@ -5,15 +5,22 @@ import Qel.Ui
 // duration, then the bytes each way and the times of day. The whole card
 // is one button that opens or closes the details (exact start and end,
 // average speed, node).
-QelGlass {
+// The card looks like the kit's glass panel but is drawn from plain
+// rectangles only (no effect layer, no painted picture), so a long list of
+// cards costs little: its shadow is a few faint rounded layers, each a
+// little wider, and the dark glass is a gradient of the rectangle itself.
+QelPressable {
     id: root
     // A record as the view-model gives it.
     property var record: ({})
     property bool expanded: false
+    readonly property real padding: 14
+    readonly property var shadow: Theme.panelShadow
 
     objectName: "record_" + (record.key || "")
-    tappable: true
-    padding: 14
+    radius: 18
+    activeFocusOnTab: enabled
+    implicitHeight: body.height + 2 * padding
     accessibleName: (record.name || "") + ", " + (record.duration || "")
     // Read out with the card: the details while they are open.
     Accessible.description: expanded ? [Texts.t.text("history.startedAt") + " " + (record.startedAt || ""),
@@ -22,9 +29,42 @@ QelGlass {
                                      : ""
     onClicked: expanded = !expanded
 
+    Repeater {
+        model: 4
+        Rectangle {
+            required property int index
+            readonly property real spread: root.shadow.blur / 2 * (index + 1) / 4
+            x: root.shadow.offsetX - spread
+            y: root.shadow.offsetY - spread
+            width: root.width + 2 * spread
+            height: root.height + 2 * spread
+            radius: root.radius + spread
+            color: Theme.alpha(root.shadow.color, root.shadow.color.a / 4)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: Theme.alpha(Theme.surface, 0.9)
+        gradient: Theme.isDark ? glass : undefined
+        border.width: 1
+        border.color: Theme.border
+
+        Gradient {
+            id: glass
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Theme.glass.firstColor }
+            GradientStop { position: 1; color: Theme.glass.lastColor }
+        }
+    }
+
     // No spacing of its own: the closed details take no room at all.
     Column {
-        width: parent.width
+        id: body
+        x: root.padding
+        y: root.padding
+        width: parent.width - 2 * root.padding
 
         Item {
             width: parent.width

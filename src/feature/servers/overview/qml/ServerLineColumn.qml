@@ -7,6 +7,8 @@ import Qel.Servers
 Column {
     id: root
     property ServersViewModel model
+    // The scrolling pane around the column (see ServerLinePage).
+    property Flickable viewport: null
 
     ServerSearchField {
         id: search
@@ -41,6 +43,7 @@ Column {
         page: Component {
             ServerLinePage {
                 model: root.model
+                viewport: root.viewport
             }
         }
         onPageRequested: (index) => root.model.showGroup(index)

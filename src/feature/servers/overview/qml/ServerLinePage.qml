@@ -11,6 +11,8 @@ Item {
     property var pageKey
     property ServersViewModel model
     property var page: ({})
+    // The scrolling pane that holds the page; without one every row is made.
+    property Flickable viewport: null
 
     readonly property string mode: page.mode !== undefined ? page.mode : "loading"
     // Only the page of the shown group takes choices.
@@ -27,6 +29,15 @@ Item {
         target: root.model
         function onChanged() { root.follow() }
     }
+    Connections {
+        target: root.viewport
+        function onContentYChanged() { rows.place() }
+        function onHeightChanged() { rows.place() }
+        function onContentHeightChanged() { rows.place() }
+    }
+    onViewportChanged: rows.place()
+    onYChanged: rows.place()
+    onWidthChanged: rows.place()
 
     Item {
         id: content
@@ -71,36 +82,66 @@ Item {
             objectName: "lineList"
             visible: root.mode === "lines"
             width: parent.width
-            height: visible ? rows.height + 12 : 0
+            height: visible ? rows.fullHeight + 12 : 0
             radius: 24
             color: Theme.surface
             border.width: 1
             border.color: Theme.border
 
-            Column {
+            // The pane scrolls, not this list: the list covers only the part
+            // of the panel in the pane's sight and shows the rows lying there,
+            // so only those rows (and a small margin) exist at a time.
+            ListView {
                 id: rows
+                objectName: "lineRows"
+                readonly property int rowHeight: 54
+                readonly property real fullHeight: count * rowHeight
+                // Where the sight starts within the rows, and how much of
+                // them it covers.
+                property real sightTop: 0
+                property real sightSpan: fullHeight
+
                 x: 6
-                y: 6
+                y: 6 + sightTop
                 width: parent.width - 12
+                height: Math.max(0, Math.min(sightSpan, fullHeight - sightTop))
+                interactive: false
+                cacheBuffer: rowHeight * 2
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
+                boundsBehavior: Flickable.StopAtBounds
+                model: root.live && root.model ? root.model.lines : null
 
-                Repeater {
-                    model: root.mode === "lines" ? root.page.lines : []
-
-                    ServerLineRow {
-                        required property var modelData
-                        required property int index
-                        objectName: "lineRow_" + index
-                        width: rows.width
-                        name: modelData.name
-                        isoCode: modelData.isoCode
-                        selected: modelData.selected
-                        tier: root.page.tier
-                        trailing: root.model ? root.model.selectedLabel : ""
-                        enabled: !selected && root.live
-                        busy: root.model ? root.model.busy : false
-                        onChosen: if (root.model) root.model.chooseLine(index)
-                    }
+                delegate: ServerLineRow {
+                    required name
+                    required isoCode
+                    required selected
+                    required property int index
+                    objectName: "lineRow_" + index
+                    width: rows.width
+                    tier: root.page.tier !== undefined ? root.page.tier : 2
+                    trailing: root.model ? root.model.selectedLabel : ""
+                    enabled: !selected && root.live
+                    busy: root.model ? root.model.busy : false
+                    onChosen: if (root.model) root.model.chooseLine(index)
                 }
+
+                function place() {
+                    const pane = root.viewport
+                    if (!pane || !panel.visible) {
+                        sightTop = 0
+                        sightSpan = pane ? 0 : fullHeight
+                    } else {
+                        const start = pane.contentY - panel.mapToItem(pane.contentItem, 0, 6).y
+                        sightTop = Math.max(0, Math.min(start, fullHeight))
+                        sightSpan = Math.max(0, pane.height + Math.min(0, start))
+                    }
+                    contentY = originY + sightTop
+                }
+                onCountChanged: place()
+                onVisibleChanged: place()
+                onHeightChanged: contentY = originY + sightTop
+                Component.onCompleted: place()
             }
         }
     }

@@ -118,6 +118,7 @@ Rectangle {
                         ServerLineColumn {
                             width: parent.width
                             model: vm
+                            viewport: list
                         }
                     }
                 }

@@ -1,0 +1,62 @@
+#pragma once
+// The lines of the shown group as rows for a list view, and the search over
+// them. A new set of lines reaches the view as rows inserted, removed and
+// changed, so rows that stay keep their delegates; the search hides and
+// shows rows through the filter without touching the rows themselves.
+
+#include "foundation/preferences/country_model.h"
+
+#include <QAbstractListModel>
+#include <QSortFilterProxyModel>
+#include <optional>
+
+namespace qel {
+
+class ServerLineModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { NameRole = Qt::UserRole + 1, IsoCodeRole, SelectedRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows lines (named in Chinese when chinese) with chosen marked.
+    void setLines(const QList<CountryModel>& lines, bool chinese, const std::optional<CountryModel>& chosen);
+
+    const CountryModel& lineAt(int row) const { return m_rows.at(row).line; }
+
+private:
+    struct Row {
+        CountryModel line;
+        QString name;
+        bool selected = false;
+        bool operator==(const Row&) const = default;
+    };
+    static QString keyOf(const CountryModel& line);
+
+    QList<Row> m_rows;
+};
+
+// The rows of a ServerLineModel that match the search.
+class ServerLineFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ServerLineFilter(ServerLineModel* lines, QObject* parent = nullptr);
+
+    // query as serverSearchQuery gives it; chinese as the names are shown.
+    void setQuery(const QString& query, bool chinese);
+    const CountryModel& lineAt(int row) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    ServerLineModel* m_lines;
+    QString m_query;
+    bool m_chinese = false;
+};
+
+}  // namespace qel
