@@ -68,6 +68,7 @@ QelGlass {
                     Text {
                         id: nameText
                         objectName: "recordName"
+                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0))
                         text: root.record.name || ""
                         elide: Text.ElideRight
@@ -94,6 +95,7 @@ QelGlass {
                     Text {
                         id: lineText
                         objectName: "recordLine"
+                        textFormat: Text.PlainText
                         visible: (root.record.line || "") !== ""
                         height: autoTag.implicitHeight
                         verticalAlignment: Text.AlignVCenter
@@ -144,6 +146,7 @@ QelGlass {
 
                     Text {
                         objectName: "recordDuration"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.record.duration || ""
                         font: Kit.textStyle(Theme.label, 12, 700)
@@ -180,6 +183,7 @@ QelGlass {
                 }
                 Text {
                     objectName: "recordUp"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.record.up || ""
                     font: Theme.label
@@ -194,6 +198,7 @@ QelGlass {
                 }
                 Text {
                     objectName: "recordDown"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.record.down || ""
                     font: Theme.label
@@ -203,6 +208,7 @@ QelGlass {
 
             Text {
                 objectName: "recordTimeRange"
+                textFormat: Text.PlainText
                 anchors.right: arrow.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
@@ -261,6 +267,7 @@ QelGlass {
 
                         Text {
                             id: detailLabel
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             text: Texts.t.text(modelData.key)
                             font: Theme.label
@@ -269,6 +276,7 @@ QelGlass {
                         Text {
                             id: detailValue
                             objectName: "value"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             text: modelData.value || ""
                             font: Kit.textStyle(Theme.label, 12, 600)
