@@ -57,29 +57,40 @@ QString richTextWithoutImages(const QString& html)
     InertDocument document;
     document.setHtml(html);
     cleanFrame(document.rootFrame());
-    QTextCursor cursor(&document);
-    // From the end, so that removing a picture moves nothing still to visit.
-    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
+    // Found first, changed after, from the end: removing a picture moves
+    // only what lies behind it.
+    struct Change {
+        int position;
+        int length;  // 0: the block's format at position
+        bool remove;
+        QTextFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat blockFormat = block.blockFormat();
-        std::vector<QTextFragment> fragments;
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            fragments.push_back(it.fragment());
-        for (auto it = fragments.rbegin(); it != fragments.rend(); ++it) {
-            QTextCharFormat format = it->charFormat();
-            const bool picture = format.isImageFormat();
-            if (!picture && !dropBackgroundImage(format))
-                continue;
-            cursor.setPosition(it->position());
-            cursor.setPosition(it->position() + it->length(), QTextCursor::KeepAnchor);
-            if (picture)
-                cursor.removeSelectedText();
-            else
-                cursor.setCharFormat(format);
+        if (dropBackgroundImage(blockFormat))
+            changes.push_back({block.position(), 0, false, blockFormat});
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat())
+                changes.push_back({fragment.position(), fragment.length(), true, {}});
+            else if (dropBackgroundImage(format))
+                changes.push_back({fragment.position(), fragment.length(), false, format});
         }
-        if (dropBackgroundImage(blockFormat)) {
-            cursor.setPosition(block.position());
-            cursor.setBlockFormat(blockFormat);
+    }
+    QTextCursor cursor(&document);
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        cursor.setPosition(it->position);
+        if (it->length == 0) {
+            cursor.setBlockFormat(it->format.toBlockFormat());
+            continue;
         }
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        if (it->remove)
+            cursor.removeSelectedText();
+        else
+            cursor.setCharFormat(it->format.toCharFormat());
     }
     return QTextDocumentFragment(&document).toHtml();
 }
