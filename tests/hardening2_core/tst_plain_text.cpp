@@ -6,15 +6,13 @@
 // how it reads its text, so no new one falls back to guessing rich text.
 
 #include "core/links/link_providers.h"
-#include "core/network/http_client_provider.h"
 #include "core/router/app_router.h"
 #include "core/ui/toast.h"
 #include "feature/auth/data/sign_in.h"
-#include "foundation/preferences/preferences_provider.h"
 #include "service/operator_service.h"
 #include "support/await.h"
-#include "support/memory_secure_store.h"
 #include "support/screen_harness.h"
+#include "support/service_client.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -228,16 +226,7 @@ private slots:
         UiHarness ui{QSize(420, 1100)};
         QTemporaryDir dir;
         ProviderContainer& c = ui.container();
-        PreferencesConfig config;
-        config.filePath = dir.filePath(QStringLiteral("preferences.json"));
-        config.secureStore = std::make_shared<MemorySecureStore>();
-        c.overrideWithValue<ValueHolder<PreferencesConfig>>(preferencesConfigProvider,
-                                                            [config] { return new ValueHolder<PreferencesConfig>(config); });
-        const QString base = service.baseUrl();
-        c.overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("ui-device"), QStringLiteral("ui"),
-                                                                  QStringLiteral("Linux"), QStringLiteral("2.0.1")});
-        });
+        overrideServiceClient(c, service.baseUrl(), dir.filePath(QStringLiteral("preferences.json")));
         QCoro::waitFor(awaitSharedPreferences(c));
         QVERIFY(await(signInAsGuest(c)));
 
