@@ -1,6 +1,7 @@
 // The process entry: a title-bar start, or the client with its start-up.
 
 #include "bootstrap/entry_args.h"
+#include "bootstrap/process_limits.h"
 #include "core/connect/connect_notifier.h"
 #include "core/localization/locale_settings.h"
 #include "foundation/logger/logger.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     // Every file and folder this process makes (database, logs, profiles,
     // preferences) is its owner's alone from the moment it exists.
     ::umask(077);
+    raiseOpenFileLimit();
 
     QStringList args;
     for (int i = 1; i < argc; ++i)

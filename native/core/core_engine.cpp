@@ -218,7 +218,8 @@ std::string CoreEngine::startLocked(const std::string &configPath, bool disableM
         failStart("CreateService", config.error());
         return {};
     }
-    auto server = ProxyServer::listen(config->listenHost, config->listenPort, switches.dropProxy, error);
+    auto server = ProxyServer::listen(config->listenHost, config->listenPort, switches.dropProxy,
+                                      switches.proxyLimits, error);
     if (!server) {
         failStart("StartService", error);
         return {};

@@ -61,8 +61,9 @@ bool splitHostPort(const std::string &authority, std::string &host, uint16_t &po
 
 } // namespace
 
-ProxyConnection::ProxyConnection(int clientFd, int wakeFd, TrafficCounters &counters)
-    : m_client(clientFd), m_wake(wakeFd), m_counters(counters) {
+ProxyConnection::ProxyConnection(int clientFd, int wakeFd, int idleTimeoutMs, TrafficCounters &counters)
+    : m_client(clientFd), m_wake(wakeFd), m_idleTimeoutMs(idleTimeoutMs),
+      m_handshakeTimeoutMs(std::min(kHandshakeTimeoutMs, idleTimeoutMs)), m_counters(counters) {
     SocketIo::setNonBlocking(m_client);
     m_counters.connectionsIn.fetch_add(1);
 }
@@ -86,7 +87,7 @@ void ProxyConnection::run() {
     char first = 0;
     const ssize_t peeked = [&] {
         for (;;) {
-            if (SocketIo::waitFor(m_client, POLLIN, m_wake, kHandshakeTimeoutMs) != SocketIo::Wait::Ready)
+            if (SocketIo::waitFor(m_client, POLLIN, m_wake, m_handshakeTimeoutMs) != SocketIo::Wait::Ready)
                 return ssize_t(-1);
             const ssize_t got = ::recv(m_client, &first, 1, MSG_PEEK);
             if (got < 0 && (errno == EAGAIN || errno == EINTR))
@@ -125,10 +126,10 @@ void ProxyConnection::replyHttpError(int status, const char *reason, const std::
 
 void ProxyConnection::serveSocks5() {
     std::array<char, 262> buffer{};
-    if (!SocketIo::readExact(m_client, buffer.data(), 2, m_wake, kHandshakeTimeoutMs))
+    if (!SocketIo::readExact(m_client, buffer.data(), 2, m_wake, m_handshakeTimeoutMs))
         return;
     const auto methodCount = static_cast<unsigned char>(buffer[1]);
-    if (!SocketIo::readExact(m_client, buffer.data(), methodCount, m_wake, kHandshakeTimeoutMs))
+    if (!SocketIo::readExact(m_client, buffer.data(), methodCount, m_wake, m_handshakeTimeoutMs))
         return;
     const bool noAuth = std::find(buffer.begin(), buffer.begin() + methodCount, 0) != buffer.begin() + methodCount;
     if (!noAuth) {
@@ -139,27 +140,27 @@ void ProxyConnection::serveSocks5() {
         return;
 
     // VER CMD RSV ATYP
-    if (!SocketIo::readExact(m_client, buffer.data(), 4, m_wake, kHandshakeTimeoutMs) || buffer[0] != 0x05)
+    if (!SocketIo::readExact(m_client, buffer.data(), 4, m_wake, m_handshakeTimeoutMs) || buffer[0] != 0x05)
         return;
     const char command = buffer[1];
     const char addressType = buffer[3];
     std::string host;
     if (addressType == 0x01) {
         unsigned char v4[4];
-        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v4), 4, m_wake, kHandshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v4), 4, m_wake, m_handshakeTimeoutMs))
             return;
         host = std::to_string(v4[0]) + "." + std::to_string(v4[1]) + "." + std::to_string(v4[2]) + "." +
                std::to_string(v4[3]);
     } else if (addressType == 0x03) {
-        if (!SocketIo::readExact(m_client, buffer.data(), 1, m_wake, kHandshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, buffer.data(), 1, m_wake, m_handshakeTimeoutMs))
             return;
         const auto length = static_cast<unsigned char>(buffer[0]);
-        if (!SocketIo::readExact(m_client, buffer.data(), length, m_wake, kHandshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, buffer.data(), length, m_wake, m_handshakeTimeoutMs))
             return;
         host.assign(buffer.data(), length);
     } else if (addressType == 0x04) {
         unsigned char v6[16];
-        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v6), 16, m_wake, kHandshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v6), 16, m_wake, m_handshakeTimeoutMs))
             return;
         char text[INET6_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET6, v6, text, sizeof text);
@@ -169,7 +170,7 @@ void ProxyConnection::serveSocks5() {
         return;
     }
     unsigned char portBytes[2];
-    if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(portBytes), 2, m_wake, kHandshakeTimeoutMs))
+    if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(portBytes), 2, m_wake, m_handshakeTimeoutMs))
         return;
     const uint16_t port = uint16_t(portBytes[0] << 8 | portBytes[1]);
     if (command != 0x01) { // only CONNECT
@@ -197,7 +198,7 @@ void ProxyConnection::serveHttp() {
             replyHttpError(431, "Request Header Fields Too Large", "request head too large");
             return;
         }
-        if (SocketIo::waitFor(m_client, POLLIN, m_wake, kHandshakeTimeoutMs) != SocketIo::Wait::Ready)
+        if (SocketIo::waitFor(m_client, POLLIN, m_wake, m_handshakeTimeoutMs) != SocketIo::Wait::Ready)
             return;
         const ssize_t got = ::recv(m_client, chunk.data(), chunk.size(), 0);
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
@@ -313,8 +314,11 @@ void ProxyConnection::relay(const std::string &pendingToUpstream) {
         }
         const int wakeIndex = count;
         fds[count++] = {m_wake, POLLIN, 0};
-        // Once one side has finished, the other gets a bounded time to finish too.
-        const int timeout = clientReading && upstreamReading ? -1 : kSendTimeoutMs;
+        // A connection that moves nothing either way is closed once idle for
+        // the limit; once one side has finished, the other gets a bounded time
+        // to finish too.
+        const int timeout = clientReading && upstreamReading ? m_idleTimeoutMs
+                                                             : std::min(kSendTimeoutMs, m_idleTimeoutMs);
         const int ready = ::poll(fds, nfds_t(count), timeout);
         if (ready < 0 && errno == EINTR)
             continue;

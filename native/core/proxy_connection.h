@@ -10,11 +10,12 @@ struct TrafficCounters;
 
 // One accepted client of the mixed inbound. Speaks SOCKS5 when the first byte is
 // 5, HTTP otherwise (CONNECT tunnels and absolute-URI requests), connects straight
-// to the destination and relays bytes both ways until either side closes or the
-// server shuts down (its wake pipe becomes readable).
+// to the destination and relays bytes both ways until either side closes, nothing
+// moves either way for `idleTimeoutMs`, or the server shuts down (its wake pipe
+// becomes readable).
 class ProxyConnection {
 public:
-    ProxyConnection(int clientFd, int wakeFd, TrafficCounters &counters);
+    ProxyConnection(int clientFd, int wakeFd, int idleTimeoutMs, TrafficCounters &counters);
     ~ProxyConnection();
     ProxyConnection(const ProxyConnection &) = delete;
     ProxyConnection &operator=(const ProxyConnection &) = delete;
@@ -34,6 +35,8 @@ private:
     int m_client;
     int m_upstream = -1;
     int m_wake;
+    int m_idleTimeoutMs;
+    int m_handshakeTimeoutMs;
     TrafficCounters &m_counters;
     std::atomic<bool> m_finished{false};
 };

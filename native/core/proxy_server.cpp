@@ -1,5 +1,6 @@
 #include "proxy_server.h"
 
+#include "box_log.h"
 #include "proxy_connection.h"
 #include "socket_io.h"
 
@@ -13,7 +14,7 @@
 namespace qelcore {
 
 std::unique_ptr<ProxyServer> ProxyServer::listen(const std::string &address, uint16_t port, bool dropConnections,
-                                                 std::string &error) {
+                                                 const ProxyLimits &limits, std::string &error) {
     const int listenFd = SocketIo::listenTcp(address, port, error);
     if (listenFd < 0)
         return nullptr;
@@ -25,13 +26,13 @@ std::unique_ptr<ProxyServer> ProxyServer::listen(const std::string &address, uin
     }
     ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(pipeFds[1], F_SETFD, FD_CLOEXEC);
-    std::unique_ptr<ProxyServer> server(new ProxyServer(listenFd, pipeFds[0], pipeFds[1], dropConnections));
+    std::unique_ptr<ProxyServer> server(new ProxyServer(listenFd, pipeFds[0], pipeFds[1], dropConnections, limits));
     server->m_acceptThread = std::thread([raw = server.get()] { raw->acceptLoop(); });
     return server;
 }
 
-ProxyServer::ProxyServer(int listenFd, int wakeRead, int wakeWrite, bool dropConnections)
-    : m_listenFd(listenFd), m_wakeRead(wakeRead), m_wakeWrite(wakeWrite), m_drop(dropConnections) {}
+ProxyServer::ProxyServer(int listenFd, int wakeRead, int wakeWrite, bool dropConnections, const ProxyLimits &limits)
+    : m_listenFd(listenFd), m_wakeRead(wakeRead), m_wakeWrite(wakeWrite), m_drop(dropConnections), m_limits(limits) {}
 
 ProxyServer::~ProxyServer() { shutdown(); }
 
@@ -96,8 +97,20 @@ void ProxyServer::acceptLoop() {
             continue;
         }
         std::lock_guard lock(m_mutex);
+        if (m_clients.size() >= size_t(m_limits.maxConnections)) {
+            // Closed at once rather than left waiting: the client sees the end
+            // now, and a burst of connections costs nothing beyond the limit.
+            ::close(clientFd);
+            if (!m_atLimit)
+                BoxLog::warn("proxy connection limit of " + std::to_string(m_limits.maxConnections) +
+                             " reached: new clients are closed");
+            m_atLimit = true;
+            continue;
+        }
+        m_atLimit = false;
         Client &client = m_clients.emplace_back();
-        client.connection = std::make_unique<ProxyConnection>(clientFd, m_wakeRead, m_counters);
+        client.connection =
+            std::make_unique<ProxyConnection>(clientFd, m_wakeRead, m_limits.idleTimeoutMs, m_counters);
         try {
             client.thread = std::thread([connection = client.connection.get()] { connection->run(); });
         } catch (const std::system_error &) {

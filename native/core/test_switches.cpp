@@ -26,6 +26,18 @@ TestSwitches TestSwitches::fromEnvironment() {
     }
     if (const char *drop = std::getenv("QEL_CORE_DROP_PROXY"); drop && std::string(drop) == "1")
         switches.dropProxy = true;
+    // Positive values only; anything else keeps the default.
+    auto positive = [](const char *name, int &value, int max) {
+        const char *text = std::getenv(name);
+        if (!text || !*text)
+            return;
+        char *end = nullptr;
+        const long parsed = std::strtol(text, &end, 10);
+        if (*end == '\0' && parsed > 0 && parsed <= max)
+            value = int(parsed);
+    };
+    positive("QEL_CORE_IDLE_TIMEOUT_MS", switches.proxyLimits.idleTimeoutMs, 24 * 60 * 60 * 1000);
+    positive("QEL_CORE_MAX_CONNECTIONS", switches.proxyLimits.maxConnections, 65536);
 #endif
     return switches;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "proxy_limits.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,12 +13,15 @@ namespace qelcore {
 //   QEL_CORE_FAIL_START  = "<Alert>[:<message>]"  start ends in Stopped with that alert
 //   QEL_CORE_DELAY_STATUS = "<Status>:<ms>"         wait before posting that status
 //   QEL_CORE_DROP_PROXY  = "1"                      close every proxy connection at once
+//   QEL_CORE_IDLE_TIMEOUT_MS = "<ms>"                 close proxy connections idle that long
+//   QEL_CORE_MAX_CONNECTIONS = "<count>"              proxy connections held at once
 struct TestSwitches {
     std::string failStartAlert;
     std::string failStartMessage;
     std::string delayedStatus;
     int delayMs = 0;
     bool dropProxy = false;
+    ProxyLimits proxyLimits;
 
     static TestSwitches fromEnvironment();
 };

@@ -20,6 +20,7 @@
 #include "support/await.h"
 #include "support/memory_secure_store.h"
 #include "support/screen_harness.h"
+#include "support/service_client.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -75,16 +76,8 @@ private slots:
         QVERIFY(service.start());
         service.world().data()["members_only_lines"] = true;
         ProviderContainer& c = ui.container();
-        PreferencesConfig config;
-        config.filePath = dir.filePath(QStringLiteral("preferences.json"));
-        config.secureStore = std::make_shared<MemorySecureStore>();
-        c.overrideWithValue<ValueHolder<PreferencesConfig>>(preferencesConfigProvider,
-                                                            [config] { return new ValueHolder<PreferencesConfig>(config); });
         const QString base = service.baseUrl();
-        c.overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("ui-device"), QStringLiteral("ui"),
-                                                                  QStringLiteral("Linux"), QStringLiteral("2.0.1")});
-        });
+        overrideServiceClient(c, base, dir.filePath(QStringLiteral("preferences.json")));
         ProviderContainer* cp = &c;
         c.overrideWithValue<ValueHolder<std::shared_ptr<ToastSink>>>(toastSinkProvider, [cp] {
             return new ValueHolder<std::shared_ptr<ToastSink>>(std::make_shared<UiToastSink>(*cp));

@@ -9,6 +9,7 @@
 #include "core/ui/toast.h"
 #include "core/ui/toast_sinks.h"
 #include "support/screen_harness.h"
+#include "support/service_client.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -36,16 +37,7 @@ struct Screen {
     {
         QVERIFY(service.start());
         ProviderContainer& c = ui.container();
-        PreferencesConfig config;
-        config.filePath = dir.filePath(QStringLiteral("preferences.json"));
-        config.secureStore = std::make_shared<MemorySecureStore>();
-        c.overrideWithValue<ValueHolder<PreferencesConfig>>(preferencesConfigProvider,
-                                                            [config] { return new ValueHolder<PreferencesConfig>(config); });
-        const QString base = service.baseUrl();
-        c.overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
-            return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("ui-device"), QStringLiteral("ui"),
-                                                                  QStringLiteral("Linux"), QStringLiteral("2.0.1")});
-        });
+        overrideServiceClient(c, service.baseUrl(), dir.filePath(QStringLiteral("preferences.json")));
         ProviderContainer* cp = &c;
         c.overrideWithValue<ValueHolder<std::shared_ptr<ToastSink>>>(toastSinkProvider, [cp] {
             return new ValueHolder<std::shared_ptr<ToastSink>>(std::make_shared<UiToastSink>(*cp));

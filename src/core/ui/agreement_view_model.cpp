@@ -1,6 +1,7 @@
 #include "core/ui/agreement_view_model.h"
 
 #include "core/links/link_providers.h"
+#include "core/ui/rich_text.h"
 
 namespace qel {
 
@@ -36,6 +37,7 @@ void AgreementViewModel::follow()
             return;
         m_status = status;
         m_html = html;
+        m_richText = html.isEmpty() ? QString() : richTextWithoutImages(html);
         m_url = url;
         emit documentChanged();
     });

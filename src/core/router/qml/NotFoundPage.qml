@@ -33,6 +33,7 @@ Rectangle {
             Item { width: 1; height: 20 }
             Text {
                 objectName: "notFoundTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Texts.t.text("common.pageNotFound")
                 color: Theme.textPrimary

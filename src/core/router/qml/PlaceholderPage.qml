@@ -12,6 +12,7 @@ QelPageScaffold {
 
     Text {
         objectName: "placeholderLocation"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: Route.entry ? Route.entry.location : ""
         color: Theme.textMuted

@@ -5,6 +5,7 @@ import Qel.Ui
 // from the bundled icon font in one colour.
 Text {
     id: icon
+    textFormat: Text.PlainText
     property string name
     property real size: 20
 

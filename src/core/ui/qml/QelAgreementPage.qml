@@ -60,6 +60,7 @@ Item {
             }
             Item { width: 1; height: 16 }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Texts.t.text("errors.pageLoadFailed")
                 wrapMode: Text.Wrap
@@ -95,7 +96,9 @@ Item {
                 width: parent.width - 40
                 Text {
                     width: parent.width
-                    text: model.html !== "" ? model.html : model.url
+                    // The service's HTML without its pictures (rich text
+                    // fetches them from anywhere).
+                    text: model.html !== "" ? model.richText : model.url
                     textFormat: model.html !== "" ? Text.RichText : Text.PlainText
                     wrapMode: Text.Wrap
                     font: Kit.textStyle(Theme.body, 14, 400)

@@ -41,6 +41,7 @@ Item {
 
         Text {
             objectName: "headerTitle"
+            textFormat: Text.PlainText
             anchors.left: backButton.right
             anchors.right: trailingSlot.left
             anchors.verticalCenter: parent.verticalCenter

@@ -19,6 +19,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         font: Kit.textStyle(Theme.label, 13, 600)

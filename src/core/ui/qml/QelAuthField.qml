@@ -100,6 +100,7 @@ FocusScope {
             Text {
                 id: hintText
                 objectName: "fieldHint"
+                textFormat: Text.PlainText
                 readonly property bool wraps: width > 0 && hintAtFloor.advanceWidth > width
                 anchors.left: input.left
                 anchors.right: input.right

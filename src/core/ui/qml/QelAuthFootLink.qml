@@ -21,6 +21,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.leadText
             font: Kit.textStyle(Theme.body, 14, 400)

@@ -28,6 +28,7 @@ Item {
     }
     Text {
         id: hintText
+        textFormat: Text.PlainText
         x: icon.visible ? 2 + 18 : 2
         y: 6
         width: parent.width - x

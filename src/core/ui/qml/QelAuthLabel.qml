@@ -13,6 +13,7 @@ Item {
 
     Text {
         id: labelText
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: linkSlot.left
         anchors.rightMargin: root.link ? 8 : 0

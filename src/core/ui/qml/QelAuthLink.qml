@@ -15,6 +15,7 @@ QelPressable {
 
     Text {
         id: linkText
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         font: Kit.textStyle(Theme.bodyStrong, root.fontSize, 800)

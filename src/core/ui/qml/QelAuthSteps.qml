@@ -70,6 +70,7 @@ Item {
                     color: Theme.isDark ? Theme.lightTone.textPrimary : Theme.white
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: step.phase !== 2
                     text: step.index + 1
@@ -78,6 +79,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 y: 36
                 width: parent.width
                 text: root.labels[step.index]

@@ -34,6 +34,7 @@ Column {
     }
     Item { width: 1; height: 20 }
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: Texts.t.text("auth.passwordChangedTitle")
         wrapMode: Text.Wrap
@@ -45,6 +46,7 @@ Column {
     }
     Item { width: 1; height: 8 }
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: Texts.t.text("auth.passwordChangedDesc")
         wrapMode: Text.Wrap

@@ -141,6 +141,7 @@ T.Popup {
             Item { width: 1; height: 20; visible: dialog.showHeader }
             Text {
                 objectName: "dialogTitle"
+                textFormat: Text.PlainText
                 visible: dialog.showHeader
                 width: parent.width
                 text: dialog.title
@@ -155,6 +156,7 @@ T.Popup {
             Item { width: 1; height: 8; visible: dialog.message !== "" }
             Text {
                 objectName: "dialogMessage"
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: dialog.message !== ""
                 text: dialog.message

@@ -22,6 +22,7 @@ Item {
         Text {
             id: messageText
             objectName: "emptyMessage"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.message
             wrapMode: Text.Wrap

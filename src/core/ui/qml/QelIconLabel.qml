@@ -40,6 +40,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         x: root.leadSpace
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, root.width - root.leadSpace)

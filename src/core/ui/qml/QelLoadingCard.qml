@@ -69,6 +69,7 @@ Item {
 
             Text {
                 objectName: "loadingMessage"
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, 260 - 48)
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: card.message

@@ -104,6 +104,7 @@ QelFestiveDialog {
 
             Text {
                 objectName: "rewardTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: dialog.title
                 wrapMode: Text.Wrap
@@ -117,6 +118,7 @@ QelFestiveDialog {
             Item { width: 1; height: 6; visible: dialog.message !== "" }
             Text {
                 objectName: "rewardMessage"
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: dialog.message !== ""
                 text: dialog.message
@@ -161,6 +163,7 @@ QelFestiveDialog {
                         Text {
                             id: amountText
                             objectName: "rewardAmount"
+                            textFormat: Text.PlainText
                             width: parent.width
                             height: 40
                             text: dialog.amount
@@ -186,6 +189,7 @@ QelFestiveDialog {
 
                     Text {
                         objectName: "rewardCaption"
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: dialog.caption
                         wrapMode: Text.Wrap

@@ -13,6 +13,7 @@ Item {
 
     Text {
         id: titleText
+        textFormat: Text.PlainText
         x: 2
         y: 20
         width: parent.width - 4 - trailingSlot.width

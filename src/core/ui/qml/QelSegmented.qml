@@ -111,6 +111,7 @@ Item {
                         Text {
                             id: label
                             objectName: "segmentLabel"
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             // As wide as its one-line text, wrapping once that no longer fits.
                             width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1,
@@ -144,6 +145,7 @@ Item {
                                    : segment.whiteForeground ? Theme.alpha(Theme.black, 0.18) : Theme.alpha(Theme.white, 0.18)
                             Text {
                                 id: badgeText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: badge.visible ? String(segment.modelData.badge) : ""
                                 font: Kit.textStyle(Theme.caption, 11, 800)

@@ -52,6 +52,7 @@ QelPressable {
     Text {
         id: labelText
         objectName: "sendCodeLabel"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: !root.loading
         width: Math.min(implicitWidth, root.width - (root.compact ? 24 : 32))

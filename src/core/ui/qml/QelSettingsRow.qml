@@ -48,6 +48,7 @@ QelPressable {
 
         Text {
             id: titleText
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             // A title too long for the row in some language takes a second
@@ -61,6 +62,7 @@ QelPressable {
         }
         Text {
             id: subtitleText
+            textFormat: Text.PlainText
             width: parent.width
             visible: root.subtitle !== ""
             text: root.subtitle

@@ -39,6 +39,7 @@ QelPressable {
 
     Text {
         id: labelText
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 32)
         text: root.label

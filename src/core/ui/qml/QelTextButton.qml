@@ -21,6 +21,7 @@ QelPressable {
     Text {
         id: text
         objectName: "textButtonLabel"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(implicitWidth, Math.max(0, root.width - 20))
         text: root.label

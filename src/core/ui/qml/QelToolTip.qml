@@ -21,6 +21,7 @@ T.ToolTip {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: tip.text
         font: Kit.textStyle(Theme.label, 12, 600)
         color: Theme.isDark ? Theme.darkTone.background : Theme.white

@@ -58,6 +58,7 @@ Rectangle {
 
             Text {
                 objectName: "webPageErrorText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -24,6 +24,7 @@ Row {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: root.width - 50
         anchors.verticalCenter: parent.verticalCenter
         text: root.title

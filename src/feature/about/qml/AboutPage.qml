@@ -20,6 +20,7 @@ QelPageScaffold {
 
     // Lines 1.55 times the text size apart.
     component BodyText: Text {
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         lineHeightMode: Text.FixedHeight
         lineHeight: Math.round(14 * 1.55)
@@ -73,6 +74,7 @@ QelPageScaffold {
                         // both palettes show the same two colours.
                         Text {
                             id: brandWord
+                            textFormat: Text.PlainText
                             text: "QEL"
                             visible: false
                             font: Kit.textStyle(Theme.display, 30, 900, 4)
@@ -108,6 +110,7 @@ QelPageScaffold {
                         Text {
                             id: versionText
                             objectName: "versionText"
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: vm.versionText
                             font: Kit.textStyle(Theme.label, 12, 600)
@@ -118,6 +121,7 @@ QelPageScaffold {
                     Item { width: 1; height: 18 }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap

@@ -31,6 +31,7 @@ Rectangle {
         Item { width: 1; height: 16 }
         Text {
             objectName: root.objectName + "Title"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -43,6 +44,7 @@ Rectangle {
         Item { width: 1; height: 8; visible: root.detail !== "" }
         Text {
             objectName: root.objectName + "Detail"
+            textFormat: Text.PlainText
             width: parent.width
             visible: root.detail !== ""
             horizontalAlignment: Text.AlignHCenter

@@ -19,6 +19,7 @@ Rectangle {
         }
         Text {
             objectName: "activityLoadingText"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Texts.t.text("activity.loading")
             font: Theme.body

@@ -37,6 +37,7 @@ QelGlass {
             Text {
                 id: titleText
                 objectName: "cardTitle"
+                textFormat: Text.PlainText
                 width: parent.width - disc.width - 10
                 text: root.title
                 wrapMode: Text.Wrap
@@ -49,6 +50,7 @@ QelGlass {
 
         TextEdit {
             objectName: "cardContent"
+            textFormat: TextEdit.PlainText
             width: parent.width
             visible: root.bodyText !== ""
             text: root.bodyText
@@ -76,6 +78,7 @@ QelGlass {
             Text {
                 id: dateText
                 objectName: "cardDate"
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.right: linkButton.visible ? linkButton.left : parent.right
                 anchors.rightMargin: 8

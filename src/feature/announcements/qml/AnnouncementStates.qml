@@ -27,6 +27,7 @@ Item {
 
         Text {
             objectName: "errorMessage"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -84,6 +85,7 @@ Item {
 
         Text {
             objectName: "emptyTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -94,6 +96,7 @@ Item {
 
         Text {
             objectName: "emptyDescription"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -86,6 +86,7 @@ QelPageScaffold {
                     spacing: 4
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: entry.modelData.title
                         wrapMode: Text.Wrap
@@ -96,6 +97,7 @@ QelPageScaffold {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         visible: entry.modelData.date !== ""
                         text: entry.modelData.date

@@ -37,6 +37,7 @@ QelDialog {
             }
             Text {
                 objectName: "firstUseTitle"
+                textFormat: Text.PlainText
                 width: parent.width - mark.width - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: dialog.title
@@ -50,6 +51,7 @@ QelDialog {
 
         Item { width: 1; height: 16 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Texts.t.text("dialogs.firstUse.subtitle")
             wrapMode: Text.Wrap
@@ -86,6 +88,7 @@ QelDialog {
                         }
                         Text {
                             id: pointText
+                            textFormat: Text.PlainText
                             x: 16
                             width: parent.width - 16
                             text: modelData
@@ -132,6 +135,7 @@ QelDialog {
 
         Item { width: 1; height: 14 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Texts.t.text("dialogs.firstUse.mustAgree")
             horizontalAlignment: Text.AlignHCenter

@@ -86,6 +86,7 @@ GradientRect {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: rail.extended
                     width: rail.width - 2 * 22 - 22 - 12
                     anchors.verticalCenter: parent.verticalCenter

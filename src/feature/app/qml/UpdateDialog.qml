@@ -73,6 +73,7 @@ QelDialog {
         Item { width: 1; height: 20 }
         Text {
             objectName: "updateTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: dialog.title
             horizontalAlignment: Text.AlignHCenter
@@ -98,6 +99,7 @@ QelDialog {
                 color: Theme.alpha(Theme.indigo, 0.08)
                 Text {
                     id: chipText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: Texts.t.text("dialogs.update.version").replace("{version}", model.version)
                     font: Kit.textStyle(Theme.label, 13, 700)
@@ -119,6 +121,7 @@ QelDialog {
             border.color: Theme.alpha(Theme.orange, 0.35)
             Text {
                 id: forcedText
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.margins: 12
                 text: Texts.t.text("dialogs.update.forcedWarning")
@@ -161,6 +164,7 @@ QelDialog {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Texts.t.text("dialogs.update.whatsNew")
                         font: Kit.textStyle(Theme.bodyStrong, 14, 700)
@@ -183,6 +187,7 @@ QelDialog {
                         }
                         Text {
                             id: noteText
+                            textFormat: Text.PlainText
                             x: 16
                             width: parent.width - 16
                             text: modelData

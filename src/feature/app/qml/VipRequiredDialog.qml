@@ -61,6 +61,7 @@ QelDialog {
         Item { width: 1; height: 20 }
         Text {
             objectName: "vipRequiredTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: dialog.title
             horizontalAlignment: Text.AlignHCenter
@@ -72,6 +73,7 @@ QelDialog {
         }
         Item { width: 1; height: 8 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Texts.t.text("dialogs.vipRequired.subtitle")
             horizontalAlignment: Text.AlignHCenter
@@ -126,6 +128,7 @@ QelDialog {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Texts.t.text("dialogs.vipRequired.benefits." + modelData.key + ".title")
                             wrapMode: Text.Wrap
@@ -133,6 +136,7 @@ QelDialog {
                             color: Theme.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Texts.t.text("dialogs.vipRequired.benefits." + modelData.key + ".desc")
                             wrapMode: Text.Wrap

@@ -11,6 +11,7 @@ Row {
         size: 28
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: "QEL"
         font: Kit.textStyle(Theme.title, 18, 900, 3)

@@ -25,6 +25,7 @@ Rectangle {
             color: Theme.green
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             font: Kit.textStyle(Theme.label, 12, 700)

@@ -41,6 +41,7 @@ Item {
 
         Text {
             objectName: "formTitle"
+            textFormat: Text.PlainText
             width: content.columnWidth
             wrapMode: Text.Wrap
             text: root.viewName !== "" ? Texts.t.text(root.titles[root.viewName][0]) : ""
@@ -51,6 +52,7 @@ Item {
         }
         Item { width: 1; height: 6 }
         Text {
+            textFormat: Text.PlainText
             width: content.columnWidth
             wrapMode: Text.Wrap
             text: root.viewName !== "" ? Texts.t.text(root.titles[root.viewName][1]) : ""

@@ -180,6 +180,7 @@ Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Texts.t.text("auth.didntReceiveCode")
                     font: Kit.textStyle(Theme.body, 13, 500)
@@ -195,6 +196,7 @@ Column {
                 }
                 Text {
                     objectName: "resendCountdown"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     visible: model.countdown >= 1
                     text: Texts.t.text("auth.resendIn").replace("{countdown}", model.countdown)

@@ -191,6 +191,7 @@ Column {
                             onClicked: model.toggleAgreement()
                             Text {
                                 id: agreeLabel
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: Texts.t.text("auth.agreeToTerms").replace(/ $/, "\u00a0")
                                 font: Kit.textStyle(Theme.body, 13, 500)
@@ -203,6 +204,7 @@ Column {
                             onClicked: root.termsRequested()
                         }
                         Text {
+                            textFormat: Text.PlainText
                             height: agreeLabel.implicitHeight + 8
                             verticalAlignment: Text.AlignVCenter
                             text: Texts.t.text("auth.and").replace(/ /g, "\u00a0")

@@ -21,6 +21,7 @@ Item {
 
         Text {
             id: lead
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, root.width)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -39,6 +40,7 @@ Item {
                 onClicked: root.termsRequested()
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Texts.t.text("auth.and").replace(/ /g, "\u00a0")
                 font: Kit.textStyle(Theme.label, 12, 500)

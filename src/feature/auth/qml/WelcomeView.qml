@@ -28,6 +28,7 @@ Item {
             }
             Item { width: 1; height: 8 }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "QEL"
@@ -38,6 +39,7 @@ Item {
             Item { width: 1; height: 10 }
             Text {
                 objectName: "welcomeTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -49,6 +51,7 @@ Item {
             }
             Item { width: 1; height: 10 }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

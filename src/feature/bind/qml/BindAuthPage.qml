@@ -85,6 +85,7 @@ Item {
                             size: 28
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: "QEL"
                             font: Kit.textStyle(Theme.title, 18, 900, 3)
@@ -95,6 +96,7 @@ Item {
                 Item { width: 1; height: 20 }
                 Text {
                     objectName: "bindTitle"
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: Texts.t.text("profile.bindNow")
@@ -105,6 +107,7 @@ Item {
                 }
                 Item { width: 1; height: 6 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: Texts.t.text("profile.bindDesc")
@@ -130,6 +133,7 @@ Item {
                                 color: Theme.indigo
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Texts.t.text("profile.bindStatus")
                                 font: Theme.bodyStrong

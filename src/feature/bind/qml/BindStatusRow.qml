@@ -21,6 +21,7 @@ Item {
     }
     Text {
         id: name
+        textFormat: Text.PlainText
         anchors.left: glyph.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -29,6 +30,7 @@ Item {
         color: Theme.textSecondary
     }
     Text {
+        textFormat: Text.PlainText
         anchors.left: name.right
         anchors.leftMargin: 10
         anchors.right: pill.left

@@ -34,6 +34,7 @@ Row {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.label
             font: Theme.label
@@ -43,6 +44,7 @@ Row {
 
         Text {
             objectName: "value"
+            textFormat: Text.PlainText
             width: parent.width
             text: row.value
             font: Theme.bodyStrong

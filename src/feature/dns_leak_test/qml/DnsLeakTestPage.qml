@@ -66,6 +66,7 @@ QelPageScaffold {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width - 52
                             anchors.verticalCenter: parent.verticalCenter
                             text: Texts.t.text("dnsLeakTest.whatIs")
@@ -78,6 +79,7 @@ QelPageScaffold {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: Texts.t.text("dnsLeakTest.description")
                         font: Theme.body
@@ -143,6 +145,7 @@ QelPageScaffold {
 
                         Text {
                             objectName: "statusTitle"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Texts.t.text(vm.statusTitleKey)
                             font: Theme.title
@@ -153,6 +156,7 @@ QelPageScaffold {
 
                         Text {
                             objectName: "statusText"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Texts.t.text(vm.statusTextKey)
                             font: Theme.body
@@ -193,6 +197,7 @@ QelPageScaffold {
 
                             Text {
                                 objectName: "verdictTitle"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: Texts.t.text(vm.isLeak ? "dnsLeakTest.leaked" : "dnsLeakTest.secure")
                                 font: Theme.title
@@ -203,6 +208,7 @@ QelPageScaffold {
 
                             Text {
                                 objectName: "verdictText"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: Texts.t.text(vm.isLeak ? "dnsLeakTest.leakedDesc" : "dnsLeakTest.secureDesc")
                                 font: Theme.body
@@ -225,6 +231,7 @@ QelPageScaffold {
                             spacing: 14
 
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: Texts.t.text("dnsLeakTest.details")
                                 font: Theme.sectionTitle
@@ -264,6 +271,7 @@ QelPageScaffold {
                             }
 
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: Texts.t.text("dnsLeakTest.dnsServersList")
                                 font: Theme.bodyStrong
@@ -305,6 +313,7 @@ QelPageScaffold {
 
                                         Text {
                                             objectName: "serverIp"
+                                            textFormat: Text.PlainText
                                             width: parent.width
                                             text: modelData.ip
                                             font.family: vm.monospaceFamily
@@ -316,6 +325,7 @@ QelPageScaffold {
 
                                         Text {
                                             objectName: "serverDetail"
+                                            textFormat: Text.PlainText
                                             width: parent.width
                                             visible: text !== ""
                                             text: modelData.detail

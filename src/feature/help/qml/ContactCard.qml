@@ -36,6 +36,7 @@ QelGlass {
                 spacing: 3
 
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: root.title
                     wrapMode: Text.Wrap
@@ -44,6 +45,7 @@ QelGlass {
                 }
                 Text {
                     objectName: root.buttonName + "Description"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: root.description
                     wrapMode: Text.Wrap
@@ -65,6 +67,7 @@ QelGlass {
                 color: Theme.positive
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.availability
                 font: Theme.label
                 color: Theme.textSecondary

@@ -86,6 +86,7 @@ QelPageScaffold {
                         Keys.onReturnPressed: list.forceActiveFocus()
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.fill: parent
                             verticalAlignment: Text.AlignVCenter
                             visible: searchInput.text === ""
@@ -131,6 +132,7 @@ QelPageScaffold {
                             }
                             Text {
                                 id: tipText
+                                textFormat: Text.PlainText
                                 anchors.left: tipTile.right
                                 anchors.leftMargin: 10
                                 anchors.right: parent.right
@@ -259,6 +261,7 @@ QelPageScaffold {
 
                                         Text {
                                             id: question
+                                            textFormat: Text.PlainText
                                             anchors.left: parent.left
                                             anchors.right: arrow.left
                                             anchors.rightMargin: 8
@@ -285,6 +288,7 @@ QelPageScaffold {
 
                                     Text {
                                         objectName: "answer_" + faqEntry.modelData.key
+                                        textFormat: Text.PlainText
                                         width: parent.width
                                         visible: faqEntry.open
                                         text: faqEntry.modelData.answer
@@ -314,6 +318,7 @@ QelPageScaffold {
                         }
                         Text {
                             objectName: "noResultsText"
+                            textFormat: Text.PlainText
                             width: parent.width - 32
                             anchors.horizontalCenter: parent.horizontalCenter
                             horizontalAlignment: Text.AlignHCenter
@@ -323,6 +328,7 @@ QelPageScaffold {
                             color: Theme.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width - 32
                             anchors.horizontalCenter: parent.horizontalCenter
                             horizontalAlignment: Text.AlignHCenter

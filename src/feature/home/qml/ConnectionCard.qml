@@ -73,6 +73,7 @@ Item {
             spacing: 8
             Text {
                 objectName: "launchCaption"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.model.caption.toUpperCase()
                 font: Kit.textStyle(Theme.label, 13, 700, 1)
@@ -90,6 +91,7 @@ Item {
 
         Text {
             objectName: "cardTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -52,6 +52,7 @@ Flickable {
             }
             Text {
                 objectName: "drawerAccountName"
+                textFormat: Text.PlainText
                 anchors.left: avatar.right
                 anchors.leftMargin: 14
                 anchors.right: accountChevron.left
@@ -92,6 +93,7 @@ Flickable {
             }
             Text {
                 id: idLabel
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -100,6 +102,7 @@ Flickable {
                 color: Theme.alpha(Theme.white, 0.8)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.left: idLabel.right
                 anchors.right: copyText.left
                 anchors.rightMargin: 8
@@ -113,6 +116,7 @@ Flickable {
             Text {
                 id: copyText
                 objectName: "drawerCopyLabel"
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -151,6 +155,7 @@ Flickable {
                             onHero: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 34 - daysRow.width - 8
                             text: drawerModel.vipMain.name !== undefined ? drawerModel.vipMain.name : ""
@@ -170,6 +175,7 @@ Flickable {
                                 color: Theme.white
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.bottom: parent.bottom
                                 anchors.bottomMargin: 3
                                 text: drawerModel.vipMain.daysUnit !== undefined ? drawerModel.vipMain.daysUnit : ""
@@ -181,6 +187,7 @@ Flickable {
                     Row {
                         width: parent.width - 32
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width - 20
                             text: drawerModel.vipMain.expiry !== undefined ? drawerModel.vipMain.expiry : ""
                             elide: Text.ElideRight
@@ -213,6 +220,7 @@ Flickable {
                                 gradient: Kit.tierGradient(modelData.tier)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 14 - otherLeft.width - 8
                                 text: modelData.name
@@ -265,6 +273,7 @@ Flickable {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.left: upgradeBadge.right
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -338,6 +347,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: entry.modelData.label
                                 font: Kit.textStyle(Theme.body, 15, 500)
@@ -374,6 +384,7 @@ Flickable {
                                     onHero: true
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: entry.modelData.badge
                                     font: Kit.textStyle(Theme.caption, 11, 800)
@@ -389,6 +400,7 @@ Flickable {
                             spacing: 8
                             Text {
                                 objectName: "drawerVersion"
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: entry.modelData.subtitle
                                 font: Kit.textStyle(Theme.label, 12, 500)
@@ -413,6 +425,7 @@ Flickable {
                                 }
                                 Text {
                                     id: checkLabel
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     visible: !drawerModel.checking
                                     text: Texts.t.text("settings.check")

@@ -125,6 +125,7 @@ Item {
             }
             Text {
                 objectName: "barStatus"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.model.barStatus
                 font: Kit.textStyle(Theme.bodyStrong, 14, 700)

@@ -29,6 +29,7 @@ Item {
             size: 30
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Texts.t.text("app.name")
             font: Kit.textStyle(Theme.title, 19, 800, 0.8)

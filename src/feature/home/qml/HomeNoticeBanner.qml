@@ -37,6 +37,7 @@ QelPressable {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.left: badge.right
         anchors.leftMargin: 10
         anchors.right: chevron.left

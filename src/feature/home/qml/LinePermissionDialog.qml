@@ -122,6 +122,7 @@ QelFestiveDialog {
                             color: look.accentText
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: dialog.request.tag !== undefined ? dialog.request.tag : ""
                             font: Kit.textStyle(Theme.label, 12, 800, 0.4)
@@ -132,6 +133,7 @@ QelFestiveDialog {
 
                 Text {
                     objectName: "linePermissionTitle"
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -140,6 +142,7 @@ QelFestiveDialog {
                     color: Theme.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -169,6 +172,7 @@ QelFestiveDialog {
                         size: 30
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.left: lineFlag.right
                         anchors.leftMargin: 10
                         anchors.right: lock.left
@@ -245,6 +249,7 @@ QelFestiveDialog {
                                         gradient: parent.parent.last ? Kit.goldGradient : Theme.accentGradient
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.centerIn: parent
                                         text: String(index + 1)
                                         font: Kit.textStyle(Theme.label, 12, 900)
@@ -252,6 +257,7 @@ QelFestiveDialog {
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.Wrap
@@ -291,6 +297,7 @@ QelFestiveDialog {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 20 - parent.spacing
                                 wrapMode: Text.Wrap

@@ -90,6 +90,7 @@ QelPressable {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.title
             wrapMode: Text.Wrap
@@ -97,6 +98,7 @@ QelPressable {
             color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.hint
             // Longer translations shrink to the card before they are cut.

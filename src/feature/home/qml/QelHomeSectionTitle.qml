@@ -3,6 +3,7 @@ import Qel.Ui
 
 // A section heading of the home page.
 Text {
+    textFormat: Text.PlainText
     property string title
     text: title
     width: parent ? parent.width : implicitWidth

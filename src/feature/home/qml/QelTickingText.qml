@@ -27,6 +27,7 @@ Row {
     Repeater {
         model: ticking.text.length
         Text {
+            textFormat: Text.PlainText
             required property int index
             readonly property string glyph: ticking.text.charAt(index)
             readonly property bool digit: glyph >= "0" && glyph <= "9"

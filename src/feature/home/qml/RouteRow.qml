@@ -46,6 +46,7 @@ QelPressable {
         spacing: 3
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.title
             font: Kit.textStyle(Theme.bodyStrong, 15, 700)
@@ -64,6 +65,7 @@ QelPressable {
             }
             Text {
                 id: groupText
+                textFormat: Text.PlainText
                 visible: parent.grouped
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width * 0.45)
@@ -73,6 +75,7 @@ QelPressable {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 visible: parent.grouped
                 anchors.verticalCenter: parent.verticalCenter
                 text: "·"

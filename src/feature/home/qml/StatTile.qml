@@ -35,6 +35,7 @@ Rectangle {
                 color: tile.active ? Theme.positive : Theme.indigo
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 18
                 text: tile.label
@@ -63,6 +64,7 @@ Rectangle {
                 }
                 Text {
                     id: unitText
+                    textFormat: Text.PlainText
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 2
                     visible: tile.unit !== ""

@@ -36,6 +36,7 @@ Rectangle {
             color: pill.dotColour
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text
             font: Kit.textStyle(Theme.label, 12, 700)

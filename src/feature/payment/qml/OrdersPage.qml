@@ -66,6 +66,7 @@ QelPageScaffold {
         }
         Text {
             objectName: "ordersErrorMessage"
+            textFormat: Text.PlainText
             width: parent.width
             text: vm.message
             font.family: Theme.fontFamily
@@ -100,6 +101,7 @@ QelPageScaffold {
             tint: Theme.accent
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Texts.t.text("order.empty")
             font: Kit.textStyle(Theme.sectionTitle, 16, 800)
@@ -107,6 +109,7 @@ QelPageScaffold {
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             x: 40
             width: parent.width - 80
             text: Texts.t.text("order.emptyDesc")
@@ -191,6 +194,7 @@ QelPageScaffold {
                             spacing: 6
                             Text {
                                 id: idText
+                                textFormat: Text.PlainText
                                 width: Math.min(implicitWidth, idRow.width - (copyIcon.visible ? 20 : 0))
                                 text: Texts.t.format("order.orderIdValue",
                                                      { id: card.modelData.orderId !== "" ? card.modelData.orderId : "-" })
@@ -224,6 +228,7 @@ QelPageScaffold {
                         border.color: Theme.alpha(tone, 0.32)
                         Text {
                             id: statusText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: Texts.t.text(card.modelData.paid ? "order.paid" : "order.unpaid")
                             font: Kit.textStyle(Theme.label, 12, 700)
@@ -238,6 +243,7 @@ QelPageScaffold {
                     visible: card.modelData.information !== ""
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     visible: text !== ""
                     text: card.modelData.information
@@ -255,11 +261,13 @@ QelPageScaffold {
                     Text {
                         id: amount
                         objectName: "orderAmount_" + card.index
+                        textFormat: Text.PlainText
                         text: card.modelData.amount
                         font: Kit.textStyle(Theme.title, 20, 900)
                         color: Theme.accentText
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         anchors.baseline: amount.baseline
                         text: card.modelData.time

@@ -71,6 +71,7 @@ QelPageScaffold {
                                 radius: 32
                                 gradient: page.member ? Kit.tierGradient(vm.tier) : Theme.accentGradient
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: vm.initial
                                     font: Kit.textStyle(Theme.display, 28, 900)
@@ -85,12 +86,14 @@ QelPageScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 text: Texts.t.text("profile.signedInAs")
                                 font: Theme.label
                                 color: Theme.textMuted
                             }
                             Text {
                                 objectName: "displayName"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -109,6 +112,7 @@ QelPageScaffold {
                                 }
                                 Text {
                                     objectName: "planLabel"
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: vm.planLabel
                                     font: Kit.textStyle(Theme.label, 13, 800)
@@ -179,6 +183,7 @@ QelPageScaffold {
                                     color: Theme.accentText
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: Texts.t.text("common.copy")
                                     font: Kit.textStyle(Theme.label, 13, 700)
@@ -273,6 +278,7 @@ QelPageScaffold {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -283,6 +289,7 @@ QelPageScaffold {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

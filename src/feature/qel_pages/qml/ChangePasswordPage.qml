@@ -65,6 +65,7 @@ QelPageScaffold {
 
                         Text {
                             objectName: "guestHint"
+                            textFormat: Text.PlainText
                             width: parent.width
                             visible: model.guest
                             wrapMode: Text.Wrap

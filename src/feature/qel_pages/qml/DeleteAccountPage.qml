@@ -56,6 +56,7 @@ QelPageScaffold {
                         spacing: 14
 
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             wrapMode: Text.Wrap
                             text: Texts.t.text("dialogs.deleteAccount.confirmDesc")

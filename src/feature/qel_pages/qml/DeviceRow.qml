@@ -44,6 +44,7 @@ QelGlass {
             spacing: 3
             Text {
                 objectName: "deviceName"
+                textFormat: Text.PlainText
                 width: parent.width
                 elide: Text.ElideRight
                 text: root.device.name
@@ -51,6 +52,7 @@ QelGlass {
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: root.device.platform + " · " + root.device.lastSeen

@@ -62,6 +62,7 @@ QelPageScaffold {
                         color: Theme.danger
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -83,6 +84,7 @@ QelPageScaffold {
                 width: parent.width
                 visible: vm.empty
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -123,12 +125,14 @@ QelPageScaffold {
             anchors.centerIn: parent
             Text {
                 objectName: "ringValue"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: vm.ringValue
                 font: Kit.textStyle(Theme.title, 18, 900)
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Texts.t.text("realData.seats")
                 font: Kit.textStyle(Theme.caption, 10, 700)
@@ -149,6 +153,7 @@ QelPageScaffold {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: Texts.t.text("qelPages.removeDevice")
@@ -159,6 +164,7 @@ QelPageScaffold {
             }
             Text {
                 objectName: "removeDevicePrompt"
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: vm.removePrompt(removeSheet.deviceName)

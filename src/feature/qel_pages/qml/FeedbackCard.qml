@@ -31,6 +31,7 @@ QelGlass {
             Text {
                 id: timeText
                 objectName: "feedbackTime"
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.time
@@ -41,6 +42,7 @@ QelGlass {
 
         Text {
             objectName: "feedbackContent"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.message
             wrapMode: Text.Wrap
@@ -57,6 +59,7 @@ QelGlass {
             Text {
                 id: replyText
                 objectName: "feedbackReply"
+                textFormat: Text.PlainText
                 x: 12
                 y: 10
                 width: parent.width - 24

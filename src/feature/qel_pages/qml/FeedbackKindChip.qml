@@ -25,6 +25,7 @@ QelPressable {
 
     Text {
         id: text
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.label
         font: Kit.textStyle(Theme.label, 13, root.chosen ? 700 : 600)

@@ -46,6 +46,7 @@ QelPageScaffold {
                     spacing: 12
 
                     Text {
+                        textFormat: Text.PlainText
                         text: Texts.t.text("services.feedback.typeLabel")
                         font: Theme.bodyStrong
                         color: Theme.textPrimary
@@ -69,6 +70,7 @@ QelPageScaffold {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         text: Texts.t.text("services.feedback.contentLabel")
                         font: Kit.textStyle(Theme.label, 12, 700)
                         color: Theme.textSecondary
@@ -104,6 +106,7 @@ QelPageScaffold {
                             TextEdit {
                                 id: contentInput
                                 objectName: "contentInput"
+                                textFormat: TextEdit.PlainText
                                 width: inputArea.width
                                 text: vm.content
                                 wrapMode: TextEdit.Wrap
@@ -141,6 +144,7 @@ QelPageScaffold {
 
                             Text {
                                 objectName: "contentHint"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 visible: contentInput.text === ""
                                 text: Texts.t.text("services.feedback.contentHint")
@@ -158,6 +162,7 @@ QelPageScaffold {
                         Text {
                             id: errorText
                             objectName: "contentError"
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.right: counter.left
                             anchors.rightMargin: 8
@@ -173,6 +178,7 @@ QelPageScaffold {
                         Text {
                             id: counter
                             objectName: "contentCounter"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             text: vm.content.length + "/" + vm.maxLength
                             font: Theme.caption

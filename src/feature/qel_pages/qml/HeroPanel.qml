@@ -56,6 +56,7 @@ QelGlass {
 
             Text {
                 objectName: "heroTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: root.title
@@ -66,6 +67,7 @@ QelGlass {
             }
             Text {
                 objectName: "heroText"
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: root.text

@@ -53,6 +53,7 @@ Item {
 
             Text {
                 objectName: "fieldLabel"
+                textFormat: Text.PlainText
                 width: parent.width
                 y: area.floated ? 7 : (parent.height - height) / 2
                 text: root.label
@@ -87,6 +88,7 @@ Item {
     Text {
         id: errorLine
         objectName: "fieldError"
+        textFormat: Text.PlainText
         anchors.top: box.bottom
         anchors.topMargin: 6
         x: 4

@@ -23,6 +23,7 @@ Rectangle {
 
         Text {
             objectName: "metricValue"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.value
@@ -32,6 +33,7 @@ Rectangle {
         }
         Text {
             objectName: "metricLabel"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.label

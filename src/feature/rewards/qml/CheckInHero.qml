@@ -54,6 +54,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.title
                     font: Kit.textStyle(Theme.title, 18, 900)
@@ -65,6 +66,7 @@ Item {
 
             Text {
                 objectName: "checkInValue"
+                textFormat: Text.PlainText
                 visible: root.value > 0
                 text: "+" + root.value
                 font: Kit.textStyle(Theme.display, 44, 900)
@@ -73,6 +75,7 @@ Item {
 
             Text {
                 objectName: "checkInDescription"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.description
                 wrapMode: Text.Wrap

@@ -2,6 +2,7 @@ import QtQuick
 import Qel.Ui
 
 Text {
+    textFormat: Text.PlainText
     wrapMode: Text.Wrap
     font: Kit.textStyle(Theme.label, 12, 500)
     color: Theme.textSecondary

@@ -10,6 +10,7 @@ Column {
 
     Text {
         objectName: root.objectName === "" ? "" : root.objectName + "Value"
+        textFormat: Text.PlainText
         width: parent.width
         text: root.value
         elide: Text.ElideRight
@@ -17,6 +18,7 @@ Column {
         color: Theme.accentText
     }
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: root.caption
         wrapMode: Text.Wrap

@@ -11,6 +11,7 @@ RewardButtonShell {
     Accessible.description: "disabled"
 
     Text {
+        textFormat: Text.PlainText
         text: root.label
         font: Kit.textStyle(Theme.bodyStrong, 14, 700)
         color: Theme.textMuted

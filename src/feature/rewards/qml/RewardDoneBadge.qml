@@ -21,6 +21,7 @@ RewardButtonShell {
             color: Theme.positive
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             font: Kit.textStyle(Theme.bodyStrong, root.large ? 15 : 14, 700)

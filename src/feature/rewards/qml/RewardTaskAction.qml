@@ -38,6 +38,7 @@ Item {
         onClicked: root.triggered()
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 24)
             height: parent.height

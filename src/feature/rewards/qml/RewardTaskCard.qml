@@ -33,6 +33,7 @@ QelGlass {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             maximumLineCount: 2

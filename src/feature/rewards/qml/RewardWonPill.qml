@@ -22,6 +22,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 9
         y: 5
         width: root.width - 18

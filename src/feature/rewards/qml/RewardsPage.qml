@@ -200,6 +200,7 @@ QelPageScaffold {
                             }
                             Text {
                                 objectName: "lotteryEnds"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 visible: vm.lottery.endsText !== ""
                                 text: vm.lottery.endsText
@@ -281,6 +282,7 @@ QelPageScaffold {
                                 title: modelData.title
                                 subtitle: modelData.time
                                 trailing: Text {
+                                    textFormat: Text.PlainText
                                     text: modelData.amount
                                     font: Kit.textStyle(Theme.bodyStrong, 14, 800)
                                     color: Theme.positive
@@ -297,6 +299,7 @@ QelPageScaffold {
                     }
                     Text {
                         objectName: "recordsFailed"
+                        textFormat: Text.PlainText
                         width: parent.width
                         visible: !vm.recordsLoading && vm.recordsFailed
                         topPadding: 8

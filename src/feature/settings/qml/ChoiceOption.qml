@@ -38,6 +38,7 @@ QelPressable {
 
         Text {
             objectName: "choiceLabel"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.label
             wrapMode: Text.Wrap
@@ -46,6 +47,7 @@ QelPressable {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: root.description !== ""
             text: root.description

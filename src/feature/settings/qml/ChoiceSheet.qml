@@ -100,6 +100,7 @@ Item {
 
                 Text {
                     objectName: "sheetTitle"
+                    textFormat: Text.PlainText
                     width: parent.width
                     leftPadding: 4
                     text: root.title
@@ -111,6 +112,7 @@ Item {
                 }
                 Text {
                     objectName: "sheetNote"
+                    textFormat: Text.PlainText
                     width: parent.width
                     leftPadding: 4
                     bottomPadding: 4

@@ -57,6 +57,7 @@ QelPageScaffold {
 
                         Text {
                             objectName: "accountInitial"
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: vm.accountInitial
                             font: Kit.textStyle(Theme.title, 20, 800)
@@ -74,6 +75,7 @@ QelPageScaffold {
 
                         Text {
                             objectName: "accountLabel"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: vm.accountLabel
                             elide: Text.ElideRight
@@ -83,6 +85,7 @@ QelPageScaffold {
                         }
                         Text {
                             objectName: "accountSummary"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: vm.accountSummary
                             elide: Text.ElideRight

@@ -20,6 +20,7 @@ Column {
         Text {
             id: label
             objectName: "splashProgressText"
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.leftMargin: 14
             anchors.rightMargin: 14

@@ -27,6 +27,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Texts.t.text("common.loadFailed")
                 font: Theme.body
@@ -91,6 +92,7 @@ Column {
                         color: Theme.white
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.modelData.name
                         font: Kit.textStyle(Theme.bodyStrong, 14, 700)

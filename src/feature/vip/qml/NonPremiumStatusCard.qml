@@ -87,6 +87,7 @@ Item {
                 size: 34
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - 34 - mark.width - 24
                 anchors.verticalCenter: parent.verticalCenter
                 text: Texts.t.text("vip.unlockPremium")
@@ -98,6 +99,7 @@ Item {
             }
             Text {
                 id: mark
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "QEL"
                 font: Kit.textStyle(Theme.caption, 12, 800, 3)
@@ -106,6 +108,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Texts.t.text("vip.unlockPremiumDesc")
             font: Theme.body

@@ -86,6 +86,7 @@ QelPressable {
         spacing: 3
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.item.name || ""
             font: Kit.textStyle(Theme.bodyStrong, 15, 700)
@@ -94,6 +95,7 @@ QelPressable {
             maximumLineCount: 1
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: text !== ""
             text: root.item.title || ""
@@ -102,6 +104,7 @@ QelPressable {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: (root.item.perDay || "") !== ""
             text: Texts.t.format("vip.perDay", { price: root.item.perDay || "" })
@@ -119,6 +122,7 @@ QelPressable {
 
         Text {
             objectName: "price"
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: root.item.price || ""
             font: Kit.textStyle(Theme.headline, 22, 900)
@@ -130,6 +134,7 @@ QelPressable {
             visible: (root.item.struck || "") !== ""
 
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.item.struck || ""
                 font.family: Theme.fontFamily
@@ -145,6 +150,7 @@ QelPressable {
                 color: Theme.alpha(Theme.success, 0.14)
                 Text {
                     id: saving
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: Texts.t.format("vip.save", { amount: root.item.saving || "" })
                     font: Kit.textStyle(Theme.caption, 11, 700)
@@ -176,6 +182,7 @@ QelPressable {
         Text {
             id: badgeLabel
             objectName: "badge"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.item.badge || ""
             font: Kit.textStyle(Theme.caption, 11, 800)

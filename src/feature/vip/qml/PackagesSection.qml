@@ -36,6 +36,7 @@ Column {
                 color: Theme.danger
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Texts.t.text("common.loadFailed")
                 font: Theme.body
@@ -62,6 +63,7 @@ Column {
 
         Text {
             id: emptyText
+            textFormat: Text.PlainText
             width: parent.width
             text: Texts.t.text("vip.noPackages")
             font: Theme.body

@@ -49,6 +49,7 @@ QelMemberSurface {
             }
             Text {
                 objectName: "levelName"
+                textFormat: Text.PlainText
                 width: parent.width - 36 - mark.width - 24
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.levelName
@@ -59,6 +60,7 @@ QelMemberSurface {
             }
             Text {
                 id: mark
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "QEL"
                 font: Kit.textStyle(Theme.caption, 12, 800, 3)
@@ -69,6 +71,7 @@ QelMemberSurface {
 
         Text {
             objectName: "contactLabel"
+            textFormat: Text.PlainText
             x: 20
             anchors.bottom: bottomRow.top
             anchors.bottomMargin: 14
@@ -97,12 +100,14 @@ QelMemberSurface {
                 Column {
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         text: Texts.t.text("vip.timeRemaining")
                         font: Kit.textStyle(Theme.caption, 11, 700)
                         color: root.labelColor
                     }
                     Text {
                         objectName: "remainingValue"
+                        textFormat: Text.PlainText
                         text: root.remaining
                         font: Kit.textStyle(Theme.title, 20, 900)
                         color: root.textColor
@@ -113,12 +118,14 @@ QelMemberSurface {
                     spacing: 2
                     visible: root.activeUntil !== ""
                     Text {
+                        textFormat: Text.PlainText
                         text: Texts.t.text("vip.activeUntil")
                         font: Kit.textStyle(Theme.caption, 11, 700)
                         color: root.labelColor
                     }
                     Text {
                         objectName: "activeUntilValue"
+                        textFormat: Text.PlainText
                         text: root.activeUntil
                         font: Kit.textStyle(Theme.bodyStrong, 14, 900)
                         color: root.textColor
@@ -151,6 +158,7 @@ QelMemberSurface {
                     anchors.centerIn: parent
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Texts.t.text("vip.renewNow")
                         font: Kit.textStyle(Theme.bodyStrong, 13, 800)

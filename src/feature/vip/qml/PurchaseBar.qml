@@ -41,6 +41,7 @@ Rectangle {
 
             Text {
                 id: notice
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, column.width)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -93,6 +94,7 @@ Rectangle {
                 gradient: Kit.tierGradient(root.tier)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter

@@ -13,6 +13,7 @@ Item {
     Text {
         id: labelText
         objectName: "dayLabel"
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 2
         anchors.right: totalText.left
@@ -30,6 +31,7 @@ Item {
     Text {
         id: totalText
         objectName: "dayTotal"
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 2
         anchors.baseline: labelText.baseline

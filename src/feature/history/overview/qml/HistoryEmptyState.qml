@@ -27,6 +27,7 @@ QelGlass {
 
         Text {
             objectName: "emptyTitle"
+            textFormat: Text.PlainText
             width: parent.width
             topPadding: 4
             horizontalAlignment: Text.AlignHCenter
@@ -38,6 +39,7 @@ QelGlass {
 
         Text {
             objectName: "emptyDescription"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -16,6 +16,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         font: Kit.textStyle(Theme.caption, 11, 700)

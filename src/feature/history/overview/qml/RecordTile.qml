@@ -108,6 +108,7 @@ QelPressable {
                     Text {
                         id: nameText
                         objectName: "recordName"
+                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0))
                         text: root.record.name || ""
                         elide: Text.ElideRight
@@ -134,6 +135,7 @@ QelPressable {
                     Text {
                         id: lineText
                         objectName: "recordLine"
+                        textFormat: Text.PlainText
                         visible: (root.record.line || "") !== ""
                         height: autoTag.implicitHeight
                         verticalAlignment: Text.AlignVCenter
@@ -184,6 +186,7 @@ QelPressable {
 
                     Text {
                         objectName: "recordDuration"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.record.duration || ""
                         font: Kit.textStyle(Theme.label, 12, 700)
@@ -220,6 +223,7 @@ QelPressable {
                 }
                 Text {
                     objectName: "recordUp"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.record.up || ""
                     font: Theme.label
@@ -234,6 +238,7 @@ QelPressable {
                 }
                 Text {
                     objectName: "recordDown"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.record.down || ""
                     font: Theme.label
@@ -243,6 +248,7 @@ QelPressable {
 
             Text {
                 objectName: "recordTimeRange"
+                textFormat: Text.PlainText
                 anchors.right: arrow.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
@@ -301,6 +307,7 @@ QelPressable {
 
                         Text {
                             id: detailLabel
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             text: Texts.t.text(modelData.key)
                             font: Theme.label
@@ -309,6 +316,7 @@ QelPressable {
                         Text {
                             id: detailValue
                             objectName: "value"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             text: modelData.value || ""
                             font: Kit.textStyle(Theme.label, 12, 600)

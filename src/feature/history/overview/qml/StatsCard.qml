@@ -56,6 +56,7 @@ QelGlass {
 
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     width: parent.width - 4
                     height: row.labelHeight
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -73,6 +74,7 @@ QelGlass {
 
                 Text {
                     objectName: modelData.name
+                    textFormat: Text.PlainText
                     width: parent.width - 4
                     height: 20
                     anchors.horizontalCenter: parent.horizontalCenter

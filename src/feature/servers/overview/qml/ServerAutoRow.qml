@@ -71,6 +71,7 @@ Item {
 
             Text {
                 objectName: "autoTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Texts.t.text("servers.autoSelect")
                 elide: Text.ElideRight
@@ -78,6 +79,7 @@ Item {
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Texts.t.text("servers.autoSelectDesc")
                 wrapMode: Text.Wrap

@@ -27,6 +27,7 @@ Item {
         }
         Text {
             objectName: "emptyMessage"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.message
             wrapMode: Text.Wrap

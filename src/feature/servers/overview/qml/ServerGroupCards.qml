@@ -52,6 +52,7 @@ Column {
 
             Text {
                 id: label
+                textFormat: Text.PlainText
                 anchors.left: badge.right
                 anchors.leftMargin: 10
                 anchors.right: count.left
@@ -67,6 +68,7 @@ Column {
 
             Text {
                 id: count
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter

@@ -45,6 +45,7 @@ QelPressable {
 
     Text {
         objectName: "lineName"
+        textFormat: Text.PlainText
         anchors.left: flag.right
         anchors.leftMargin: 12
         anchors.right: label.visible ? label.left : radio.left
@@ -60,6 +61,7 @@ QelPressable {
     Text {
         id: label
         objectName: "lineLabel"
+        textFormat: Text.PlainText
         anchors.right: radio.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter

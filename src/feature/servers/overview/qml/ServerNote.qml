@@ -24,6 +24,7 @@ Rectangle {
     Text {
         id: label
         objectName: "connectedNoteText"
+        textFormat: Text.PlainText
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: parent.right

@@ -46,6 +46,7 @@ Rectangle {
 
         Text {
             objectName: "searchHint"
+            textFormat: Text.PlainText
             anchors.fill: parent
             verticalAlignment: Text.AlignVCenter
             visible: input.text.length === 0
