@@ -1,7 +1,7 @@
 // The links a guest follows in the real client program open the in-app web
 // page under the link's title, and its back control returns to the page the
 // link was on: home's notice ("View details"), Help's "User Guide" and
-// "Live Chat", an announcement's link and the account cancellation
+// "Live Chat", an announcement's link (under its link text) and the account cancellation
 // agreement (sent as HTML). A link the service cannot resolve shows the
 // "link unavailable" message instead and stays on the page.
 
@@ -51,10 +51,10 @@ private slots:
             QSKIP("something already listens on 127.0.0.1:18080");
         service::Json notice{{"id", 7},
                              {"title", "Spring offer"},
-                             {"content", "<p>Two months for one.</p>"},
+                             {"content_html", "<p>Two months for one.</p>"},
                              {"h5_url", (m_paths.service.baseUrl() + QStringLiteral("/hop/0")).toStdString()},
                              {"created_at", 1700000000}};
-        m_paths.service.world().data()["notices"] = service::Json::array({notice});
+        m_paths.service.world().data()["notices"] = notice;
         QVERIFY(m_paths.start());
     }
 
@@ -64,7 +64,11 @@ private slots:
 
     void homeNoticeViewDetails()
     {
-        QVERIFY2(client().waitFor(QStringLiteral("homeNoticeDialog"), 60'000), m_paths.log());
+        // The notice opens by itself once the start prompts are done, or
+        // from its banner.
+        if (!client().waitFor(QStringLiteral("dialogPrimary"), 20'000))
+            QVERIFY2(m_paths.tap(QStringLiteral("noticeBanner")), m_paths.log());
+        QVERIFY2(client().waitFor(QStringLiteral("dialogPrimary")), m_paths.log());
         QVERIFY(m_paths.tap(QStringLiteral("dialogPrimary")));
         webPageOpensAndCloses(QStringLiteral("Spring offer"), QStringLiteral("/"));
     }
@@ -99,7 +103,8 @@ private slots:
         QVERIFY(openFromDrawer(QStringLiteral("drawer_announcements"), QStringLiteral("/announcements")));
         QVERIFY(client().waitFor(QStringLiteral("cardLink")));
         QVERIFY(m_paths.tap(QStringLiteral("cardLink")));
-        webPageOpensAndCloses(QStringLiteral("New VIP lines in Frankfurt"), QStringLiteral("/announcements"));
+        // Under the link's own text.
+        webPageOpensAndCloses(QStringLiteral("Read more"), QStringLiteral("/announcements"));
         QVERIFY(m_paths.tap(QStringLiteral("headerBack")));
         QVERIFY(m_paths.reaches(QStringLiteral("/")));
     }

@@ -33,8 +33,11 @@ class TestRoundTrip : public QObject {
             QJsonArray::fromVariantList(client().get(QStringLiteral("drawerContent"), QStringLiteral("entries")).toList());
         for (const QJsonValue& e : entries)
             ways << QStringLiteral("drawer_") + e.toObject().value(QStringLiteral("id")).toString();
-        client().key(QStringLiteral("Escape"));
-        client().waitUntil([&] { return !client().get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); }, 10'000);
+        // Home's own entry closes the drawer.
+        if (!m_paths.tap(QStringLiteral("drawer_home")) ||
+            !client().waitUntil([&] { return !client().get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); },
+                                10'000))
+            return {};
         return ways;
     }
     // Takes the way from home; the path it led to ("" when none).
@@ -201,7 +204,8 @@ private slots:
             return r.size() == 4 ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()) : QRectF();
         };
         // The start-up's check has answered: the version row says so.
-        QVERIFY(client().waitUntil([&] { return client().get(QStringLiteral("drawerVersion"), QStringLiteral("text")).toString().contains(u'('); }, 20'000));
+        QVERIFY(client().waitUntil([&] { const QString v = client().get(QStringLiteral("drawerVersion"), QStringLiteral("text")).toString();
+            return v.contains(u'(') || v.contains(u'\uff08'); }, 20'000));
         QCOMPARE(client().get(QStringLiteral("drawerLabel_about"), QStringLiteral("text")).toString(), about);
         QVERIFY(!client().get(QStringLiteral("drawerLabel_about"), QStringLiteral("truncated")).toBool());
         const QRectF label = rect(QStringLiteral("drawerLabel_about"));

@@ -284,8 +284,8 @@ const bool registered = [] {
                 service::OperatorService& service = gallery::webGalleryWorld().service;
                 service::ServiceSwitch sw;
                 sw.rawBody = service::OperatorService::envelope(
-                    0, {}, a.update ? api::Json{{"is_update", 1}, {"new_version", "1.3.0"}}
-                                    : api::Json{{"is_update", 0}, {"new_version", "1.2.0"}},
+                    0, {}, a.update ? api::Json{{"has_update", 1}, {"force", 0}, {"version", "1.3.0"}, {"url", ""}}
+                                    : api::Json{{"has_update", 0}, {"force", 0}, {"version", "1.2.0"}, {"url", ""}},
                     false);
                 service.setSwitch(QStringLiteral("/api/update_version"), sw);
                 const QString base = service.baseUrl();

@@ -410,9 +410,13 @@ Flickable {
                                 objectName: "drawerVersion"
                                 anchors.verticalCenter: parent.verticalCenter
                                 // The version gives way before the entry's own label does:
-                                // it keeps what the label and the check button leave.
+                                // it keeps what the label and the check button leave, on
+                                // two lines when one is too short.
                                 width: Math.min(implicitWidth, Math.max(0, entry.width - 16 - 20 - 12 - entryLabel.implicitWidth - 12
                                                                           - checkButton.width - versionRow.spacing - 10))
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                horizontalAlignment: Text.AlignRight
                                 elide: Text.ElideRight
                                 text: entry.modelData.subtitle
                                 font: Kit.textStyle(Theme.label, 12, 500)
