@@ -92,30 +92,32 @@ struct PathsClient {
             .value(QStringLiteral("ok"))
             .toBool();
     }
-    // The signals the shown page of a route declares for leaving or
-    // finishing that nothing listens to, as "name (type)".
+    // The signals the shown page of a route declares: name, type, connected.
+    QJsonArray signalsOf(const QString& routeName)
+    {
+        return client.send({{QStringLiteral("signals"), QStringLiteral("route_") + routeName}})
+            .value(QStringLiteral("signals"))
+            .toArray();
+    }
+    QStringList declaredSignals(const QString& routeName)
+    {
+        QStringList out;
+        for (const QJsonValue& v : signalsOf(routeName))
+            out << v.toObject().value(QStringLiteral("name")).toString();
+        return out;
+    }
+    // Those for leaving or finishing that nothing listens to, as "name (type)".
     QStringList unconnectedLeavingSignals(const QString& routeName)
     {
         static const QRegularExpression leaving(QStringLiteral("back|close|leave|finish|done|dismiss|exit|cancel"),
                                                 QRegularExpression::CaseInsensitiveOption);
         QStringList out;
-        const QJsonArray all =
-            client.send({{QStringLiteral("signals"), QStringLiteral("route_") + routeName}}).value(QStringLiteral("signals")).toArray();
-        for (const QJsonValue& v : all) {
+        for (const QJsonValue& v : signalsOf(routeName)) {
             const QJsonObject s = v.toObject();
             const QString name = s.value(QStringLiteral("name")).toString();
             if (leaving.match(name).hasMatch() && !s.value(QStringLiteral("connected")).toBool())
                 out << name + QStringLiteral(" (") + s.value(QStringLiteral("type")).toString() + u')';
         }
-        return out;
-    }
-    QStringList declaredSignals(const QString& routeName)
-    {
-        QStringList out;
-        const QJsonArray all =
-            client.send({{QStringLiteral("signals"), QStringLiteral("route_") + routeName}}).value(QStringLiteral("signals")).toArray();
-        for (const QJsonValue& v : all)
-            out << v.toObject().value(QStringLiteral("name")).toString();
         return out;
     }
 };
