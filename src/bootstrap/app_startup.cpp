@@ -8,6 +8,8 @@
 #include "core/app_info/app_info_entity.h"
 #include "core/links/link_providers.h"
 #include "core/network/http_client_provider.h"
+#include "core/router/app_router.h"
+#include "core/ui/page_link_context.h"
 #include "core/ui/toast_sinks.h"
 #include "core/domain_check/domain_check_notifier.h"
 #include "core/ios_switch/ios_switch_notifier.h"
@@ -42,6 +44,22 @@ void applyProductionOverrides(ProviderContainer& container)
     applyShellServices(container);
 }
 
+namespace {
+
+// Shows a link's or an agreement's in-app web page on top of the routed
+// screens and completes when the user has closed it.
+QCoro::Task<void> pushLinkWebPage(QPointer<ProviderContainer> container, WebPageRequest page)
+{
+    if (!container)
+        co_return;
+    const QVariantMap extra{{QStringLiteral("title"), page.title},
+                            {QStringLiteral("url"), page.url.value_or(QString())},
+                            {QStringLiteral("html"), page.html.value_or(QString())}};
+    co_await container->read(appRouterProvider)->pushForResult(RoutePaths::webPage, extra);
+}
+
+}  // namespace
+
 void applyShellServices(ProviderContainer& container)
 {
     // Service errors that no screen handles show as error toasts.
@@ -51,6 +69,11 @@ void applyShellServices(ProviderContainer& container)
     // Outside addresses (web pages, mail, telephone) go to the desktop's handler.
     container.overrideWith(systemUrlOpenerProvider, [](Ref&) {
         return new ValueHolder<std::shared_ptr<SystemUrlOpener>>(std::make_shared<DesktopUrlOpener>());
+    });
+    // Links and agreement texts open in the in-app web page.
+    container.overrideWith(webPageOpenerProvider, [](Ref& ref) {
+        QPointer<ProviderContainer> c(&ref.container());
+        return new ValueHolder<WebPageOpener>([c](WebPageRequest page) { return pushLinkWebPage(c, std::move(page)); });
     });
     // The tray shows and changes the routing mode through the application
     // state, like the screens.

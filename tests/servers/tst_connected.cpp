@@ -7,6 +7,7 @@
 #include "core/localization/locale_settings.h"
 #include "e2e/connect_world.h"
 #include "feature/servers/line_group.h"
+#include "feature/servers/overview/servers_view_model.h"
 #include "support/screen_harness.h"
 
 #include <QSignalSpy>
@@ -93,7 +94,7 @@ private slots:
             // the route shows it.
             test::UiHarness ui(*w.container);
             openPage(ui);
-            QSignalSpy closed(ui.root(), SIGNAL(closeRequested()));
+            QSignalSpy closed(ui.root()->findChild<ServersViewModel*>(), &ServersViewModel::closeRequested);
             QVERIFY(!ui.find(QStringLiteral("connectedNote"))->isVisible());
 
             // The VIP group, then the search.

@@ -4,6 +4,7 @@
 
 #include "core/ui/theme.h"
 #include "servers/servers_fixture.h"
+#include "feature/servers/overview/servers_view_model.h"
 #include "support/screen_harness.h"
 
 using namespace qel;
@@ -68,7 +69,7 @@ private slots:
         QVERIFY(ui.waitFor([&] { return rowNames(ui).size() == 2; }));
         QCOMPARE(ui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
 
-        QSignalSpy closed(ui.root(), SIGNAL(closeRequested()));
+        QSignalSpy closed(ui.root()->findChild<ServersViewModel*>(), &ServersViewModel::closeRequested);
         QVERIFY(ui.click(QStringLiteral("lineRow_1")));
         QCOMPARE(closed.size(), 1);
         QVERIFY(ui.waitFor([&] { return ui.find(QStringLiteral("lineRow_1"))->property("selected").toBool(); }));
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(ui.find(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("king"));
         QCOMPARE(rowNames(ui), QStringList{QStringLiteral("United Kingdom")});
 
-        QSignalSpy closed(ui.root(), SIGNAL(closeRequested()));
+        QSignalSpy closed(ui.root()->findChild<ServersViewModel*>(), &ServersViewModel::closeRequested);
         QVERIFY(ui.click(QStringLiteral("autoRow")));
         QCOMPARE(closed.size(), 1);
         // Back to automatic while connected: a reconnect.

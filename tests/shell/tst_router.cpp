@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(router.current()->titleKey(), QStringLiteral("settings.title"));
         const RouteDef present{QStringLiteral("x"), QStringLiteral("/x"), QString(), notFoundPage().toString()};
         QVERIFY(present.pageExists());
-        QCOMPARE(routeTable().size(), 22);
+        QCOMPARE(routeTable().size(), 23);
         for (const RouteDef& r : routeTable())
             QCOMPARE(findRoute(r.path), &r);
     }

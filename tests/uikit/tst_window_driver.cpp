@@ -67,7 +67,7 @@ private slots:
         QVERIFY(root);
         auto run = [&](QJsonObject command) { return m_driver->run(command); };
 
-        QCOMPARE(text(run({{"find", "control"}})), QStringLiteral(R"({"enabled":true,"ok":true,"visible":true})"));
+        QCOMPARE(text(run({{"find", "control"}})), QStringLiteral(R"({"enabled":true,"ok":true,"rect":[0,0,120,40],"visible":true})"));
         QCOMPARE(run({{"find", "off"}}).value("enabled").toBool(), false);
         QCOMPARE(run({{"find", "hidden"}}).value("visible").toBool(), false);
 

@@ -49,6 +49,7 @@ const QList<RouteDef>& routeTable()
         route("feedback", feedback, "services.feedback.title", "QelPages", "FeedbackPage"),
         route("rewards", rewards, "services.rewards.title", "Rewards", "RewardsPage"),
         route("changePassword", changePassword, "services.password.title", "QelPages", "ChangePasswordPage"),
+        route("webPage", webPage, "activity.title", "WebPage", "LinkWebPage"),
     };
     return table;
 }
@@ -80,7 +81,8 @@ std::optional<QString> loginRedirect(const QString& path, bool signedIn)
 {
     if (signedIn)
         return path == RoutePaths::auth ? std::optional<QString>(RoutePaths::home) : std::nullopt;
-    if (path == RoutePaths::auth || path == RoutePaths::terms || path == RoutePaths::privacy)
+    // A link's web page may open over the sign-in screens too.
+    if (path == RoutePaths::auth || path == RoutePaths::terms || path == RoutePaths::privacy || path == RoutePaths::webPage)
         return std::nullopt;
     return RoutePaths::auth;
 }

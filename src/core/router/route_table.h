@@ -46,6 +46,9 @@ inline const QString deleteAccount = QStringLiteral("/delete-account");
 inline const QString feedback = QStringLiteral("/feedback");
 inline const QString rewards = QStringLiteral("/rewards");
 inline const QString changePassword = QStringLiteral("/change-password");
+// The in-app web page of a link or an agreement text (what to show comes as
+// the navigation extra: title, url, html).
+inline const QString webPage = QStringLiteral("/web");
 }  // namespace RoutePaths
 
 // The routes in the router's order.

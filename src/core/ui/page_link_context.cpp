@@ -9,7 +9,11 @@ const Provider<ValueHolder<WebPageOpener>> webPageOpenerProvider(
 
 QCoro::Task<void> PageLinkContext::pushWebPage(WebPageRequest page)
 {
-    QPointer<ProviderContainer> ref = container();
+    return openWebPage(container(), std::move(page));
+}
+
+QCoro::Task<void> openWebPage(QPointer<ProviderContainer> ref, WebPageRequest page)
+{
     if (!ref)
         co_return;
     const WebPageOpener opener = ref->read(webPageOpenerProvider)->value();

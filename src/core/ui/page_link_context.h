@@ -16,6 +16,10 @@ using WebPageOpener = std::function<QCoro::Task<void>(WebPageRequest)>;
 
 extern const Provider<ValueHolder<WebPageOpener>> webPageOpenerProvider;
 
+// Opens the page with the container's opener, else (no opener) its address
+// in the system's browser.
+QCoro::Task<void> openWebPage(QPointer<ProviderContainer> container, WebPageRequest page);
+
 class PageLinkContext : public ViewLinkContext {
 public:
     PageLinkContext(ProviderContainer& container, QQuickItem* view, QObject* parent = nullptr)

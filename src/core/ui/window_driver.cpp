@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QLocalSocket>
 #include <QStyleHints>
@@ -23,6 +24,8 @@
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
                                       Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
 QT_END_NAMESPACE
 
 namespace qel {
@@ -72,6 +75,64 @@ void mouseClick(QWindow* window, QPointF at)
         qt_handleMouseEvent(target, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, timestamp + 1);
     if (target)
         qt_handleMouseEvent(target, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, timestamp + 50);
+}
+
+// A key pressed and released, entered where the windowing system's keys
+// enter, so window shortcuts see it before the focused item does.
+void systemKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QPointer<QWindow> target(window);
+    qt_handleKeyEvent(target, QEvent::KeyPress, key, modifiers, text, false, 1);
+    if (target)
+        qt_handleKeyEvent(target, QEvent::KeyRelease, key, modifiers, text, false, 1);
+}
+
+// The mouse's back button pressed and released at a point of the window.
+void backButtonClick(QWindow* window, QPointF at)
+{
+    static int timestamp = 1;
+    timestamp += 5000;
+    const QPointF global = window->mapToGlobal(at);
+    QPointer<QWindow> target(window);
+    qt_handleMouseEvent(target, at, global, Qt::BackButton, Qt::BackButton, QEvent::MouseButtonPress, Qt::NoModifier, timestamp);
+    if (target)
+        qt_handleMouseEvent(target, at, global, Qt::NoButton, Qt::BackButton, QEvent::MouseButtonRelease, Qt::NoModifier, timestamp + 50);
+}
+
+// Whether anything listens to the signal (a connection or a QML handler):
+// QObject answers that only to its own kind.
+struct SignalPeek : QObject {
+    static bool connected(const QObject* object, const QMetaMethod& signal)
+    {
+        return (object->*(&SignalPeek::isSignalConnected))(signal);
+    }
+};
+
+// The signals the item's QML types declare (not those of its C++ base, nor
+// the change signals of its properties), each with whether anything
+// listens: a handler in QML or a connection.
+QJsonArray declaredSignals(QObject* object)
+{
+    QJsonArray out;
+    QStringList properties;
+    for (const QMetaObject* mo = object->metaObject(); mo; mo = mo->superClass())
+        for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+            properties << QString::fromLatin1(mo->property(i).name()) + QStringLiteral("Changed");
+    for (const QMetaObject* mo = object->metaObject(); mo; mo = mo->superClass()) {
+        const QByteArray cls = mo->className();
+        if (!cls.contains("_QMLTYPE_") && !cls.contains("_QML_"))
+            continue;
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            const QString name = QString::fromLatin1(m.name());
+            if (m.methodType() != QMetaMethod::Signal || properties.contains(name))
+                continue;
+            out.append(QJsonObject{{QStringLiteral("name"), name},
+                                   {QStringLiteral("type"), QString::fromLatin1(cls)},
+                                   {QStringLiteral("connected"), SignalPeek::connected(object, m)}});
+        }
+    }
+    return out;
 }
 
 // Scrolls every flickable around the item, innermost first, until the
@@ -245,7 +306,12 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
     QQuickWindow* window = nullptr;
     if (command.contains(QStringLiteral("find"))) {
         QQuickItem* item = find(command.value(QStringLiteral("find")).toString(), &window);
-        return done({{QStringLiteral("visible"), item != nullptr}, {QStringLiteral("enabled"), item && item->isEnabled()}});
+        QJsonObject answer{{QStringLiteral("visible"), item != nullptr}, {QStringLiteral("enabled"), item && item->isEnabled()}};
+        if (item) {
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            answer.insert(QStringLiteral("rect"), QJsonArray{r.x(), r.y(), r.width(), r.height()});
+        }
+        return done(answer);
     }
     if (command.contains(QStringLiteral("click"))) {
         QQuickItem* item = find(command.value(QStringLiteral("click")).toString(), &window);
@@ -290,8 +356,10 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         static const QHash<QString, int> keys{{QStringLiteral("Return"), Qt::Key_Return},
                                               {QStringLiteral("Tab"), Qt::Key_Tab},
                                               {QStringLiteral("Escape"), Qt::Key_Escape},
-                                              {QStringLiteral("Backspace"), Qt::Key_Backspace}};
-        const int key = keys.value(command.value(QStringLiteral("key")).toString(), 0);
+                                              {QStringLiteral("Backspace"), Qt::Key_Backspace},
+                                              {QStringLiteral("Alt+Left"), Qt::Key_Left}};
+        const QString keyName = command.value(QStringLiteral("key")).toString();
+        const int key = keys.value(keyName, 0);
         // The window that has the keyboard, else the first one shown (a
         // window under Xvfb without a window manager may never be active).
         auto* focused = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
@@ -300,8 +368,28 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
                 focused = q;
         if (!key || !focused)
             return failed(QStringLiteral("unknown key or no window"));
-        sendKey(focused, key, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        systemKey(focused, key, keyName.startsWith(QStringLiteral("Alt+")) ? Qt::AltModifier : Qt::NoModifier,
+                  key == Qt::Key_Return ? QStringLiteral("\r") : QString());
         return done();
+    }
+    if (command.contains(QStringLiteral("mouseBack"))) {
+        QQuickWindow* shown = firstShownWindow();
+        if (!shown)
+            return failed(QStringLiteral("no window"));
+        backButtonClick(shown, QPointF(shown->width() / 2.0, shown->height() / 2.0));
+        return done();
+    }
+    if (command.contains(QStringLiteral("signals"))) {
+        QQuickItem* item = find(command.value(QStringLiteral("signals")).toString());
+        if (!item)
+            return failed(QStringLiteral("no visible item of that name"));
+        // A route's host item stands for the page its loader loaded.
+        QObject* page = item;
+        for (QQuickItem* child : item->childItems())
+            if (child->inherits("QQuickLoader"))
+                if (auto* loaded = child->property("item").value<QObject*>())
+                    page = loaded;
+        return done({{QStringLiteral("signals"), declaredSignals(page)}});
     }
     if (command.contains(QStringLiteral("get"))) {
         QQuickItem* item = find(command.value(QStringLiteral("get")).toString());

@@ -5,7 +5,8 @@
 // environment variable QEL_UI_DRIVER names a local socket to listen on
 // (owner-only); release builds never listen. Commands and answers are one
 // JSON object per line:
-//   {"find": "loginForm"}                      -> {"ok": true, "visible": true, "enabled": true}
+//   {"find": "loginForm"}                      -> {"ok": true, "visible": true, "enabled": true,
+//                                                  "rect": [x, y, width, height]}  (in the window)
 //   {"click": "signInSubmit"}                  -> {"ok": true}
 //     (a mouse click at its middle, as the windowing system delivers one,
 //     after scrolling the flickables around it to bring it into view;
@@ -15,6 +16,14 @@
 //     (refused unless the keyboard focus lands in a text control at or
 //     inside the named item)
 //   {"key": "Return"}                          -> {"ok": true}
+//     (also "Alt+Left"; entered as the windowing system enters keys, so
+//     window shortcuts see it)
+//   {"mouseBack": true}                        -> {"ok": true}
+//     (the mouse's back button at the middle of the first shown window)
+//   {"signals": "route_help"}  -> {"ok": true, "signals": [{"name": "backRequested",
+//                                  "type": "...", "connected": true}, ...]}
+//     (the signals the item's QML types declare, without property change
+//     signals; for a route's host item, those of the page it loaded)
 //   {"get": "sendCodeButton", "prop": "label"} -> {"ok": true, "value": "59s"}
 //   {"text": "Account created"}                -> {"ok": true, "shown": true}
 //   {"close": "window"}                        -> {"ok": true}

@@ -1,6 +1,7 @@
 #include "feature/home/home_view_model.h"
 
 #include "core/account/login_state.h"
+#include "core/api/qel_api_exception.h"
 #include "core/connect/line_permission.h"
 #include "core/links/app_links.h"
 #include "core/links/link_host.h"
@@ -11,6 +12,7 @@
 #include "core/notices/notice_providers.h"
 #include "core/router/app_router.h"
 #include "core/router/route_table.h"
+#include "core/ui/page_link_context.h"
 #include "core/ui/toast.h"
 #include "feature/app/app_notifier.h"
 #include "feature/home/home_links.h"
@@ -31,16 +33,14 @@ const Logger& log() { return Logger::named(QStringLiteral("HomeViewModel")); }
 bool chineseShown(AppLocale locale) { return locale == AppLocale::zh || locale == AppLocale::zhTw; }
 
 // Links of the home screen: shown while the page lives. Web pages open in
-// the system browser until the client has its own web page; its toasts are
-// the floating message.
+// the in-app web page; its toasts are the floating message.
 class HomeLinkContext final : public LinkContext {
 public:
     HomeLinkContext(ProviderContainer& container, QObject* page) : LinkContext(page), m_container(&container) {}
     bool isShown() const override { return m_container != nullptr; }
     QCoro::Task<void> pushWebPage(WebPageRequest page) override
     {
-        if (m_container && page.url)
-            co_await app_links::openExternalUrl(m_container, *page.url);
+        co_await openWebPage(m_container, std::move(page));
     }
     void showToast(const QString& message) override
     {
@@ -55,11 +55,14 @@ private:
 QCoro::Task<void> openQuietly(QPointer<LinkContext> context, QPointer<ProviderContainer> container, QString url,
                               QString title)
 {
+    bool opened = false;
     try {
-        co_await app_links::openUrl(context, container, url, title);
+        opened = co_await app_links::openUrl(context, container, url, title);
     } catch (...) {
         log().warning(QStringLiteral("a notice link could not be opened: ") + currentErrorInfo().error);
     }
+    if (!opened && context && context->isShown() && container)
+        context->showToast(apiText(QStringLiteral("services.links.unavailable")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "feature/qel_pages/delete_account_view_model.h"
 
+#include "core/ui/page_link_context.h"
+
 #include "core/account/current_user_info.h"
 #include "core/account/login_state.h"
 #include "core/links/app_links.h"
@@ -37,19 +39,6 @@ QCoro::Task<void> signOut(QPointer<ProviderContainer> c, QPointer<DeleteAccountV
         done();
 }
 
-// The page's links: the agreement's address goes to the system's browser
-// (the page has no in-app web page of its own).
-class DeletePageLinks final : public ViewLinkContext {
-public:
-    using ViewLinkContext::ViewLinkContext;
-    QCoro::Task<void> pushWebPage(WebPageRequest page) override
-    {
-        QPointer<ProviderContainer> ref = container();
-        if (ref && page.url)
-            co_await app_links::openExternalUrl(ref, *page.url);
-    }
-};
-
 }  // namespace
 
 void DeleteAccountViewModel::openAgreement(QQuickItem* view)
@@ -58,7 +47,7 @@ void DeleteAccountViewModel::openAgreement(QQuickItem* view)
     if (!c || !view)
         return;
     if (!m_links)
-        m_links = new DeletePageLinks(*c, view, this);
+        m_links = new PageLinkContext(*c, view, this);
     const AgreementLink link(QStringLiteral("account-cancellation-agreement"),
                              c->read(translationsProvider)->translations().services().agreements().accountCancellation());
     link.tap(m_links, QPointer<ProviderContainer>(c));

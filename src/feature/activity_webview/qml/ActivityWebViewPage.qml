@@ -15,7 +15,11 @@ Rectangle {
     property var args: Route.extra
     property var query: Route.query
 
+    // The header's back, or the router's back keys.
+    signal backRequested()
+
     color: Theme.background
+    onBackRequested: model.back()
 
     ActivityWebViewModel {
         id: model
@@ -33,7 +37,7 @@ Rectangle {
         objectName: "activityHeader"
         width: parent.width
         title: model.title !== "" ? model.title : Texts.t.text("activity.title")
-        onBack: model.back()
+        onBack: root.backRequested()
         trailing: QelIconButton {
             objectName: "activityRefresh"
             icon: "refresh"

@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.Router
 import Qel.DnsLeakTest
 
 // The DNS leak test: what a leak is, the state of the test (ready, running,
@@ -9,10 +10,8 @@ QelPageScaffold {
     id: page
     objectName: "dnsLeakTestPage"
 
-    signal closeRequested()
-
     title: Texts.t.text("dnsLeakTest.title")
-    onBackRequested: page.closeRequested()
+    onBackRequested: Navigation.back()
 
     DnsLeakTestViewModel {
         id: vm

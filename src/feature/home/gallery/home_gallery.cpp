@@ -15,6 +15,7 @@
 #include "core/notices/notice_providers.h"
 #include "core/traffic/traffic_stats_notifier.h"
 #include "core/ui/gallery/gallery.h"
+#include "core/web_page/gallery/web_gallery.h"
 #include "feature/app/app_notifier.h"
 #include "feature/auth/data/vip_status_summary.h"
 #include "feature/home/line_permission_plan.h"
@@ -266,6 +267,41 @@ const bool registered = [] {
         .source = QStringLiteral("qrc:/gallery/feature/home/DrawerOpen.qml"),
         .fixture = [](gallery::Scene& s) { install(s, HomeFixture{}); },
     });
+    // The drawer once the version check has answered: the version row then
+    // carries the answer beside the entry's label. An offered update opens
+    // its dialog first; the user put it off.
+    struct UpdateAnswerCase {
+        const char* name;
+        bool update;
+    };
+    for (const UpdateAnswerCase a : {UpdateAnswerCase{"home-drawer-update-available", true},
+                                     UpdateAnswerCase{"home-drawer-up-to-date", false}}) {
+        gallery::add({
+            .name = QString::fromLatin1(a.name),
+            .source = QStringLiteral("qrc:/gallery/feature/home/DrawerOpen.qml"),
+            .fixture = [a](gallery::Scene& s) {
+                install(s, HomeFixture{});
+                service::OperatorService& service = gallery::webGalleryWorld().service;
+                service::ServiceSwitch sw;
+                sw.rawBody = service::OperatorService::envelope(
+                    0, {}, a.update ? api::Json{{"has_update", 1}, {"force", 0}, {"version", "1.3.0"}, {"url", ""}}
+                                    : api::Json{{"has_update", 0}, {"force", 0}, {"version", "1.2.0"}, {"url", ""}},
+                    false);
+                service.setSwitch(QStringLiteral("/api/update_version"), sw);
+                const QString base = service.baseUrl();
+                s.container.overrideWith(apiEnvironmentProvider, [base](Ref&) {
+                    return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("gallery"),
+                                                                          QStringLiteral("gallery"),
+                                                                          QStringLiteral("Linux"), QStringLiteral("1.2.0")});
+                });
+            },
+            .ready = [](gallery::Scene& s) {
+                AppNotifier* app = s.container.read(appNotifierProvider);
+                gallery::spinUntil([app] { return app->startupDone(); }, 10000);
+                app->closeUpdateDialog();
+            },
+        });
+    }
     gallery::add({
         .name = "home-drawer-member",
         .source = QStringLiteral("qrc:/gallery/feature/home/DrawerOpen.qml"),

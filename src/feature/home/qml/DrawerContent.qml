@@ -5,7 +5,10 @@ import Qel.Home
 // What the side drawer shows (its own model while it is open).
 Flickable {
     id: flick
+    objectName: "drawerContent"
     readonly property SideDrawerModel model: drawerModel
+    // The menu's entries (id, label, ...), as the model gives them.
+    readonly property var entries: drawerModel.entries
     signal leave(var action)
 
     contentWidth: width
@@ -342,18 +345,25 @@ Flickable {
                             }
                         }
                         Row {
+                            id: labelRow
                             anchors.left: leading.right
                             anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
                             Text {
                                 textFormat: Text.PlainText
+                                id: entryLabel
+                                objectName: "drawerLabel_" + entry.modelData.id
                                 anchors.verticalCenter: parent.verticalCenter
+                                // What the trailing badge or version leaves of the row.
+                                width: Math.min(implicitWidth, Math.max(0, trailingRoom.width - (unreadDot.visible ? unreadDot.width + labelRow.spacing : 0)))
+                                elide: Text.ElideRight
                                 text: entry.modelData.label
                                 font: Kit.textStyle(Theme.body, 15, 500)
                                 color: Theme.alpha(Theme.white, 0.8)
                             }
                             Rectangle {
+                                id: unreadDot
                                 objectName: "drawerUnreadDot"
                                 visible: entry.modelData.dot
                                 anchors.verticalCenter: parent.verticalCenter
@@ -364,7 +374,15 @@ Flickable {
                             }
                         }
                         // At the right: the membership badge, or the version and its check.
+                        // The room between the icon and what stands at the right.
+                        Item {
+                            id: trailingRoom
+                            anchors.left: labelRow.left
+                            anchors.right: badge.visible ? badge.left : versionRow.visible ? versionRow.left : parent.right
+                            anchors.rightMargin: 12
+                        }
                         GradientRect {
+                            id: badge
                             visible: entry.modelData.badge !== ""
                             anchors.right: parent.right
                             anchors.rightMargin: 12
@@ -393,6 +411,7 @@ Flickable {
                             }
                         }
                         Row {
+                            id: versionRow
                             visible: entry.modelData.check
                             anchors.right: parent.right
                             anchors.rightMargin: 10
@@ -402,11 +421,21 @@ Flickable {
                                 objectName: "drawerVersion"
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
+                                // The version gives way before the entry's own label does:
+                                // it keeps what the label and the check button leave, on
+                                // two lines when one is too short.
+                                width: Math.min(implicitWidth, Math.max(0, entry.width - 16 - 20 - 12 - entryLabel.implicitWidth - 12
+                                                                          - checkButton.width - versionRow.spacing - 10))
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                horizontalAlignment: Text.AlignRight
+                                elide: Text.ElideRight
                                 text: entry.modelData.subtitle
                                 font: Kit.textStyle(Theme.label, 12, 500)
                                 color: Theme.alpha(Theme.white, 0.7)
                             }
                             QelPressable {
+                                id: checkButton
                                 objectName: "drawerCheckUpdate"
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.max(48, checkLabel.implicitWidth + 16)

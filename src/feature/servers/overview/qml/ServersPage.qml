@@ -5,19 +5,20 @@ import Qel.Servers
 // The server list: choose automatic routing or one line of a membership
 // group. Narrow windows show one list (the automatic row, the groups as
 // segments, the lines); expanded ones put the automatic row and the groups
-// beside the lines. A choice closes the page (closeRequested), as does the
-// back button; inside the router both take the page off the stack.
+// beside the lines. A choice closes the page, as does the back button (and
+// the router's back keys, backRequested): the view-model takes it off the
+// router's stack.
 Rectangle {
     id: page
     objectName: "serversPage"
 
-    signal closeRequested()
+    signal backRequested()
 
     color: Theme.background
+    onBackRequested: vm.close()
 
     ServersViewModel {
         id: vm
-        onCloseRequested: page.closeRequested()
     }
 
     QelBackground {
@@ -28,7 +29,7 @@ Rectangle {
             objectName: "pageHeader"
             width: parent.width
             title: Texts.t.text("servers.selectServer")
-            onBack: vm.close()
+            onBack: page.backRequested()
             trailing: QelIconButton {
                 objectName: "refreshButton"
                 icon: "refresh"

@@ -1,0 +1,223 @@
+// Every page a guest reaches from home, in the real client program: each
+// entry of the drawer (as its model lists them, so a later entry is covered
+// too), the drawer's account row and membership card, and the header's
+// settings button opens its page the way a user does and the page's own
+// back control brings the user home again; so does Escape on every page
+// that takes the router's back keys. The DNS leak test page is left by all
+// four ways a user goes back. No page of the route table declares a signal
+// for leaving or finishing that nothing in the shipped client listens to.
+
+#include "core/router/route_table.h"
+#include "paths_client.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace qel;
+using namespace qel::test;
+
+class TestRoundTrip : public QObject {
+    Q_OBJECT
+
+    PathsClient m_paths;
+    ClientProcess& client() { return m_paths.client; }
+
+    // The ways to pages from home: the header's settings button, then the
+    // drawer's rows and entries (named "drawer_" + the entry's id).
+    QStringList waysFromHome()
+    {
+        QStringList ways{QStringLiteral("settingsButton"), QStringLiteral("drawerAccount"), QStringLiteral("drawerUpgrade")};
+        if (!m_paths.openDrawer())
+            return {};
+        const QJsonArray entries =
+            QJsonArray::fromVariantList(client().get(QStringLiteral("drawerContent"), QStringLiteral("entries")).toList());
+        for (const QJsonValue& e : entries)
+            ways << QStringLiteral("drawer_") + e.toObject().value(QStringLiteral("id")).toString();
+        // Home's own entry closes the drawer.
+        if (!m_paths.tap(QStringLiteral("drawer_home")) ||
+            !client().waitUntil([&] { return !client().get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); },
+                                10'000))
+            return {};
+        return ways;
+    }
+    // Takes the way from home; the path it led to ("" when none).
+    QString open(const QString& way)
+    {
+        if (!m_paths.reaches(QStringLiteral("/")))
+            return {};
+        if (way.startsWith(QStringLiteral("drawer")) && !m_paths.openDrawer())
+            return {};
+        if (!m_paths.tap(way))
+            return {};
+        if (!client().waitUntil([&] { return client().routePath() != u"/"; }, 20'000) || !m_paths.settled())
+            return {};
+        return client().routePath();
+    }
+    QString routeName(const QString& path)
+    {
+        const RouteDef* r = findRoute(path);
+        return r ? r->name : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (portListening(kPathsServicePort))
+            QSKIP("something already listens on 127.0.0.1:18080");
+        // No start notice covering home.
+        m_paths.service.world().data()["notices"] = service::Json::array();
+        QVERIFY(m_paths.start());
+    }
+
+    void cleanupTestCase() { client().stop(); }
+
+    // Tab brings the keyboard to the header's menu button: its ring shows
+    // a white band right at its edge, which the violet band cannot swallow.
+    void focusRingStandsOutOnTheVioletHeader()
+    {
+        QVERIFY(client().waitUntil(
+            [&] {
+                if (client().get(QStringLiteral("menuButton"), QStringLiteral("activeFocus")).toBool())
+                    return true;
+                client().key(QStringLiteral("Tab"));
+                return false;
+            },
+            20'000));
+        const QJsonArray r = client().send({{QStringLiteral("find"), QStringLiteral("menuButton")}}).value(QStringLiteral("rect")).toArray();
+        QCOMPARE(r.size(), 4);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("focus.png"));
+        QVERIFY(client().grab(file));
+        const QImage shot(file);
+        const int y = int(r[1].toDouble() + r[3].toDouble() / 2);
+        const QColor edge = shot.pixelColor(int(r[0].toDouble()) - 1, y);
+        const QColor band = shot.pixelColor(int(r[0].toDouble()) - 10, y);
+        QVERIFY2(edge.lightness() > 200 && band.lightness() < 200,
+                 qPrintable(QStringLiteral("ring %1, header %2").arg(edge.name(), band.name())));
+        client().key(QStringLiteral("Escape"));
+    }
+
+    void everyPageFromHomeLeadsBackHome()
+    {
+        const QStringList ways = waysFromHome();
+        QVERIFY2(ways.size() > 5, m_paths.log());
+        QStringList reached;
+        for (const QString& way : ways) {
+            if (way == u"drawer_home") {
+                // Home's own entry only closes the drawer.
+                QVERIFY(m_paths.openDrawer());
+                QVERIFY(m_paths.tap(way));
+                QVERIFY(client().waitUntil(
+                    [&] { return !client().get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); }, 10'000));
+                QCOMPARE(client().routePath(), QStringLiteral("/"));
+                continue;
+            }
+            const QString path = open(way);
+            QVERIFY2(!path.isEmpty(), qPrintable(way + QStringLiteral(" opened no page; ") + m_paths.log()));
+            const QString name = routeName(path);
+            QVERIFY2(!name.isEmpty(), qPrintable(path));
+            reached << path;
+            QVERIFY2(m_paths.unconnectedLeavingSignals(name).isEmpty(),
+                     qPrintable(path + u' ' + m_paths.unconnectedLeavingSignals(name).join(u", ")));
+            const bool takesKeys = m_paths.declaredSignals(name).contains(QStringLiteral("backRequested"));
+
+            QVERIFY2(m_paths.tap(QStringLiteral("headerBack")), qPrintable(path));
+            QVERIFY2(m_paths.reaches(QStringLiteral("/")), qPrintable(path + QStringLiteral(": back did not lead home")));
+
+            if (!takesKeys)
+                continue;
+            QCOMPARE(open(way), path);
+            QVERIFY(client().key(QStringLiteral("Escape")));
+            QVERIFY2(m_paths.reaches(QStringLiteral("/")), qPrintable(path + QStringLiteral(": Escape did not lead home")));
+        }
+        // The drawer's pages and the settings page at least.
+        for (const char* path : {"/settings", "/profile", "/vip", "/history", "/dns-leak-test", "/about", "/help"})
+            QVERIFY2(reached.contains(QString::fromLatin1(path)), qPrintable(reached.join(u' ')));
+    }
+
+    void dnsLeakTestPageIsLeftEveryWay_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("back control") << "headerBack";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Alt+Left") << "Alt+Left";
+        QTest::newRow("mouse back button") << "mouseBack";
+    }
+    void dnsLeakTestPageIsLeftEveryWay()
+    {
+        QFETCH(QString, how);
+        QCOMPARE(open(QStringLiteral("drawer_dnsLeakTest")), QStringLiteral("/dns-leak-test"));
+        if (how == u"headerBack")
+            QVERIFY(m_paths.tap(how));
+        else if (how == u"mouseBack")
+            QVERIFY(client().send({{QStringLiteral("mouseBack"), true}}).value(QStringLiteral("ok")).toBool());
+        else
+            QVERIFY(client().key(how));
+        QVERIFY2(m_paths.reaches(QStringLiteral("/")), m_paths.log());
+    }
+
+    // Every page of the route table, shown by the router as the client
+    // shows it: whatever it declares for leaving or finishing is heard.
+    void noLeavingSignalGoesUnheard_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const RouteDef& r : routeTable())
+            if (r.path != RoutePaths::home && r.path != RoutePaths::auth)
+                QTest::newRow(qPrintable(r.name)) << r.path;
+    }
+    void noLeavingSignalGoesUnheard()
+    {
+        QFETCH(QString, path);
+        const QString name = routeName(path);
+        QVERIFY(m_paths.navigate(QStringLiteral("push"), path));
+        QVERIFY2(client().waitFor(QStringLiteral("route_") + name) && m_paths.settled(), m_paths.log());
+        const QStringList unheard = m_paths.unconnectedLeavingSignals(name);
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard.join(u", ")));
+        QVERIFY(m_paths.navigate(QStringLiteral("go"), QStringLiteral("/")));
+        QVERIFY(m_paths.reaches(QStringLiteral("/")));
+    }
+
+    // German and Japanese: the drawer's About label stands whole, clear of
+    // the version and the check's answer beside it.
+    void drawerAboutLabelClearOfTheVersion_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("about");
+        QTest::newRow("de") << "de" << QStringLiteral("Über die App");
+        QTest::newRow("ja") << "ja" << QStringLiteral("アプリについて");
+    }
+    void drawerAboutLabelClearOfTheVersion()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, about);
+        QVERIFY(m_paths.navigate(QStringLiteral("push"), QStringLiteral("/settings")));
+        QVERIFY(m_paths.reaches(QStringLiteral("/settings")));
+        QVERIFY(m_paths.tap(QStringLiteral("languageRow")));
+        QVERIFY(client().waitUntil([&] { return client().click(QStringLiteral("choice_") + language); }, 10'000));
+        QVERIFY(client().waitUntil([&] { return !client().visible(QStringLiteral("choiceSheet")); }, 10'000));
+        QVERIFY(m_paths.navigate(QStringLiteral("go"), QStringLiteral("/")));
+        QVERIFY(m_paths.reaches(QStringLiteral("/")));
+        QVERIFY(m_paths.openDrawer());
+
+        auto rect = [&](const QString& item) {
+            const QJsonArray r = client().send({{QStringLiteral("find"), item}}).value(QStringLiteral("rect")).toArray();
+            return r.size() == 4 ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()) : QRectF();
+        };
+        // The start-up's check has answered: the version row says so.
+        QVERIFY(client().waitUntil([&] { const QString v = client().get(QStringLiteral("drawerVersion"), QStringLiteral("text")).toString();
+            return v.contains(u'(') || v.contains(u'\uff08'); }, 20'000));
+        QCOMPARE(client().get(QStringLiteral("drawerLabel_about"), QStringLiteral("text")).toString(), about);
+        QVERIFY(!client().get(QStringLiteral("drawerLabel_about"), QStringLiteral("truncated")).toBool());
+        const QRectF label = rect(QStringLiteral("drawerLabel_about"));
+        const QRectF version = rect(QStringLiteral("drawerVersion"));
+        QVERIFY(!label.isEmpty() && !version.isEmpty());
+        QVERIFY2(label.right() <= version.left(),
+                 qPrintable(QStringLiteral("label ends at %1, version starts at %2").arg(label.right()).arg(version.left())));
+        client().key(QStringLiteral("Escape"));
+        QVERIFY(client().waitUntil(
+            [&] { return !client().get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); }, 10'000));
+    }
+};
+
+QTEST_MAIN(TestRoundTrip)
+#include "tst_round_trip.moc"
