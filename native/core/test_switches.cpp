@@ -1,5 +1,6 @@
 #include "test_switches.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qelcore {
@@ -26,6 +27,8 @@ TestSwitches TestSwitches::fromEnvironment() {
     }
     if (const char *drop = std::getenv("QEL_CORE_DROP_PROXY"); drop && std::string(drop) == "1")
         switches.dropProxy = true;
+    if (const char *after = std::getenv("QEL_CORE_BREAK_TRAFFIC"); after && *after)
+        switches.breakTrafficAfter = std::max(0, std::atoi(after));
 #endif
     return switches;
 }

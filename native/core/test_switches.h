@@ -11,12 +11,16 @@ namespace qelcore {
 //   QEL_CORE_FAIL_START  = "<Alert>[:<message>]"  start ends in Stopped with that alert
 //   QEL_CORE_DELAY_STATUS = "<Status>:<ms>"         wait before posting that status
 //   QEL_CORE_DROP_PROXY  = "1"                      close every proxy connection at once
+//   QEL_CORE_BREAK_TRAFFIC = "<n>"                  once per process, after the n-th traffic
+//                                                   report: an error report, then the traffic
+//                                                   client is dropped until started again
 struct TestSwitches {
     std::string failStartAlert;
     std::string failStartMessage;
     std::string delayedStatus;
     int delayMs = 0;
     bool dropProxy = false;
+    int breakTrafficAfter = 0;
 
     static TestSwitches fromEnvironment();
 };
