@@ -7,6 +7,7 @@
 
 #include "service/operator_service.h"
 #include "support/client_process.h"
+#include "support/proxied_traffic.h"
 
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -24,43 +25,6 @@ constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP s
 constexpr quint16 kMixedPort = 13334;
 constexpr quint16 kHelperPort = 18020;
 
-// A server that streams an endless answer slowly, so the tunnel carries
-// traffic for as long as a client reads.
-class Endless : public QTcpServer {
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        auto* pump = new QTimer(socket);
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, pump] {
-            if (!socket->readAll().contains("\r\n\r\n") || pump->isActive())
-                return;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n");
-            pump->start(50);
-        });
-        connect(pump, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(64 * 1024, 'q')); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-};
-
-// Reads the stream through the client's local proxy while it lives.
-class ProxiedDownload : public QObject {
-public:
-    explicit ProxiedDownload(quint16 port)
-    {
-        m_socket.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), kMixedPort));
-        connect(&m_socket, &QTcpSocket::connected, this, [this, port] {
-            m_socket.write(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(port).toLatin1());
-        });
-        connect(&m_socket, &QTcpSocket::readyRead, this, [this] { m_socket.readAll(); });
-        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    }
-
-private:
-    QTcpSocket m_socket;
-};
-
 }  // namespace
 
 class TestPathsClient : public QObject {
@@ -68,7 +32,7 @@ class TestPathsClient : public QObject {
 
     service::OperatorService m_service;
     std::unique_ptr<ClientProcess> m_client;
-    Endless m_endless;
+    EndlessServer m_endless;
 
     // The client's log without its debug lines (the last 60), printed whole.
     const char* clientLog()
