@@ -95,7 +95,7 @@ class TestHomeWindow : public QObject {
         const qsizetype from = at + key.size();
         return QString::fromUtf8(out.mid(from, out.indexOf('"', from) - from));
     }
-    // The connection history the client stored, newest first.
+    // The connection history the client stored for the one account, newest first.
     QJsonArray history()
     {
         QFile f(m_client.supportDir() + QStringLiteral("/preferences.json"));
@@ -103,7 +103,8 @@ class TestHomeWindow : public QObject {
             return {};
         const QJsonObject all = QJsonDocument::fromJson(f.readAll()).object();
         for (auto it = all.begin(); it != all.end(); ++it) {
-            if (!it.key().endsWith(QStringLiteral("connection_history")))
+            // Each account's history has a key of its own.
+            if (!it.key().contains(QStringLiteral("connection_history.")) || it.key().endsWith(QStringLiteral(".unreadable")))
                 continue;
             QJsonValue v = it.value();
             if (v.isObject() && v.toObject().contains(QStringLiteral("value")))
