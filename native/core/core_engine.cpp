@@ -224,8 +224,15 @@ std::string CoreEngine::startLocked(const std::string &configPath, bool disableM
         failStart("StartService", error);
         return {};
     }
-    auto session = std::make_shared<CoreSession>(std::move(*config), std::move(server), [this](const std::string &json) {
+    auto session = std::make_shared<CoreSession>(std::move(*config), std::move(server),
+                                                 [this, breakAfter = switches.breakTrafficAfter](const std::string &json) {
         std::lock_guard lock(m_clients);
+        if (breakAfter > 0 && !m_trafficBroken && ++m_trafficReports > breakAfter) {
+            m_trafficBroken = true;
+            postToClientLocked(QEL_CORE_COMMAND_TRAFFIC, "error:traffic client broken by test switch");
+            m_clientPorts.erase(QEL_CORE_COMMAND_TRAFFIC);
+            return;
+        }
         postToClientLocked(QEL_CORE_COMMAND_TRAFFIC, json);
     });
     {

@@ -59,6 +59,9 @@ private:
 
     std::mutex m_clients;
     std::map<int, int64_t> m_clientPorts; // command -> port
+    // The traffic-break test switch: reports counted, and whether it fired.
+    int m_trafficReports = 0;
+    bool m_trafficBroken = false;
 
     std::mutex m_messengerMutex;
     QelCoreMessenger m_messenger{};

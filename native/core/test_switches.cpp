@@ -1,5 +1,6 @@
 #include "test_switches.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qelcore {
@@ -38,6 +39,8 @@ TestSwitches TestSwitches::fromEnvironment() {
     };
     positive("QEL_CORE_IDLE_TIMEOUT_MS", switches.proxyLimits.idleTimeoutMs, 24 * 60 * 60 * 1000);
     positive("QEL_CORE_MAX_CONNECTIONS", switches.proxyLimits.maxConnections, 65536);
+    if (const char *after = std::getenv("QEL_CORE_BREAK_TRAFFIC"); after && *after)
+        switches.breakTrafficAfter = std::max(0, std::atoi(after));
 #endif
     return switches;
 }

@@ -15,6 +15,9 @@ namespace qelcore {
 //   QEL_CORE_DROP_PROXY  = "1"                      close every proxy connection at once
 //   QEL_CORE_IDLE_TIMEOUT_MS = "<ms>"                 close proxy connections idle that long
 //   QEL_CORE_MAX_CONNECTIONS = "<count>"              proxy connections held at once
+//   QEL_CORE_BREAK_TRAFFIC = "<n>"                  once per process, after the n-th traffic
+//                                                   report: an error report, then the traffic
+//                                                   client is dropped until started again
 struct TestSwitches {
     std::string failStartAlert;
     std::string failStartMessage;
@@ -22,6 +25,7 @@ struct TestSwitches {
     int delayMs = 0;
     bool dropProxy = false;
     ProxyLimits proxyLimits;
+    int breakTrafficAfter = 0;
 
     static TestSwitches fromEnvironment();
 };

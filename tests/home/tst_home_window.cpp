@@ -9,6 +9,7 @@
 
 #include "service/operator_service.h"
 #include "support/client_process.h"
+#include "support/proxied_traffic.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -31,44 +32,6 @@ constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP s
 constexpr quint16 kMixedPort = 13334;
 constexpr quint16 kHelperPort = 18020;
 
-// A server that streams an endless answer slowly, so the tunnel carries
-// traffic for as long as a client reads.
-class Stream : public QTcpServer {
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        auto* pump = new QTimer(socket);
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, pump] {
-            if (!socket->readAll().contains("\r\n\r\n") || pump->isActive())
-                return;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n");
-            pump->start(50);
-        });
-        connect(pump, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(64 * 1024, 'q')); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-};
-
-// Reads the stream through the client's local proxy until stopped.
-class ProxiedDownload : public QObject {
-public:
-    explicit ProxiedDownload(quint16 port)
-    {
-        m_socket.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), kMixedPort));
-        connect(&m_socket, &QTcpSocket::connected, this, [this, port] {
-            m_socket.write(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n\r\n").arg(port).toLatin1());
-        });
-        connect(&m_socket, &QTcpSocket::readyRead, this, [this] { received += m_socket.readAll().size(); });
-        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    }
-    qint64 received = 0;
-
-private:
-    QTcpSocket m_socket;
-};
-
 }  // namespace
 
 class TestHomeWindow : public QObject {
@@ -76,7 +39,7 @@ class TestHomeWindow : public QObject {
 
     service::OperatorService m_service;
     ClientProcess m_client;
-    Stream m_stream;
+    EndlessServer m_stream;
 
     // The client's log without its debug lines, printed whole (a failure
     // message is cut short); "" so it can stand as the message.
@@ -132,7 +95,7 @@ class TestHomeWindow : public QObject {
         const qsizetype from = at + key.size();
         return QString::fromUtf8(out.mid(from, out.indexOf('"', from) - from));
     }
-    // The connection history the client stored, newest first.
+    // The connection history the client stored for the one account, newest first.
     QJsonArray history()
     {
         QFile f(m_client.supportDir() + QStringLiteral("/preferences.json"));
@@ -140,7 +103,8 @@ class TestHomeWindow : public QObject {
             return {};
         const QJsonObject all = QJsonDocument::fromJson(f.readAll()).object();
         for (auto it = all.begin(); it != all.end(); ++it) {
-            if (!it.key().endsWith(QStringLiteral("connection_history")))
+            // Each account's history has a key of its own.
+            if (!it.key().contains(QStringLiteral("connection_history.")) || it.key().endsWith(QStringLiteral(".unreadable")))
                 continue;
             QJsonValue v = it.value();
             if (v.isObject() && v.toObject().contains(QStringLiteral("value")))

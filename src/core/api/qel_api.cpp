@@ -264,8 +264,11 @@ QCoro::Task<std::optional<api::Json>> QelApi::perform(ApiCall c, std::optional<Q
             if (code >= 40042 && code <= 40045)
                 throw QelApiException::keyed(int(code), QStringLiteral("errors.lineNoPermission"));
         }
-        if (!status)
+        if (!status) {
+            if (self->onNetworkFailure)
+                self->onNetworkFailure();
             throw QelApiException::keyed(-1, QStringLiteral("errors.networkRequestFailed"));
+        }
         throw QelApiException::httpFailed(*status);
     }
 

@@ -70,6 +70,8 @@ public:
 
     // The bearer token; replaced by the sign-in flow, cleared on expiry.
     std::optional<QString> token;
+    // Told when a request got no answer at all (no HTTP status).
+    std::function<void()> onNetworkFailure;
 
 private:
     struct Outcome {

@@ -51,25 +51,46 @@ QCoro::Task<bool> pingDomain(QString base)
 
 DomainCheckNotifier::DomainCheckNotifier(QStringList candidates) : m_candidates(std::move(candidates))
 {
-    m_pending = int(m_candidates.size());
     if (m_candidates.isEmpty()) {
         setState(AsyncValue<QString>::error({QStringLiteral("no service base address configured"), {}}));
         return;
     }
+    probeAll();
+}
+
+void DomainCheckNotifier::probeAll()
+{
+    m_pending = int(m_candidates.size());
     QPointer<DomainCheckNotifier> self(this);
     for (const QString& base : m_candidates)
         probe(self, base, [](DomainCheckNotifier& n, const QString& b, bool ok) { n.probeFinished(b, ok); });
+}
+
+void DomainCheckNotifier::requestFailedForNetwork()
+{
+    if (!m_noneAnswered || probing())
+        return;
+    Logger::named(QStringLiteral("DomainCheckNotifier")).info(QStringLiteral("a request failed for the network; probing the api bases again"));
+    m_decided = false;
+    probeAll();
 }
 
 void DomainCheckNotifier::probeFinished(const QString& base, bool answered)
 {
     if (answered && !m_decided) {
         m_decided = true;
+        m_noneAnswered = false;
         Logger::named(QStringLiteral("DomainCheckNotifier")).info(QStringLiteral("api base chosen: ") + base);
-        setState(AsyncValue<QString>::data(base));
+        if (state().kind() != AsyncValue<QString>::Kind::Data || state().value() != base)
+            setState(AsyncValue<QString>::data(base));
     }
     if (--m_pending == 0 && !m_decided) {
         m_decided = true;
+        m_noneAnswered = true;
+        if (state().kind() == AsyncValue<QString>::Kind::Data) {
+            Logger::named(QStringLiteral("DomainCheckNotifier")).warning(QStringLiteral("no api base answered again"));
+            return;
+        }
         Logger::named(QStringLiteral("DomainCheckNotifier")).warning(QStringLiteral("no api base answered; using the first"));
         setState(AsyncValue<QString>::data(m_candidates.constFirst()));
     }

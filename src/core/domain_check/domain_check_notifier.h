@@ -1,7 +1,10 @@
 #pragma once
 // Chooses the service's base address at start-up: all candidates are probed
 // at once and the first to answer "/api/ping" with 200 is used for the rest
-// of the run; when none answers, the first candidate is.
+// of the run; when none answers, the first candidate is, and a request that
+// later fails for the network has them probed again (one round at a time)
+// until one answers, so a client started offline finds the service once it
+// is back.
 
 #include "foundation/providers/provider_container.h"
 
@@ -23,13 +26,19 @@ public:
     const QStringList& candidates() const { return m_candidates; }
     // The chosen address, once there is one.
     QCoro::Task<QString> chosen();
+    // A request failed for the network: probes the candidates again when
+    // the last round found none answering and no round is running.
+    void requestFailedForNetwork();
+    bool probing() const { return m_pending > 0; }
 
 private:
+    void probeAll();
     void probeFinished(const QString& base, bool answered);
 
     QStringList m_candidates;
     int m_pending = 0;
     bool m_decided = false;
+    bool m_noneAnswered = false;
 };
 
 // The candidates in probing order; the build's three base addresses.

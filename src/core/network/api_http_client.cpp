@@ -10,7 +10,8 @@ QString methodName(HttpMethod method)
     return method == HttpMethod::get ? QStringLiteral("GET") : QStringLiteral("POST");
 }
 
-ApiHttpClient::ApiHttpClient(const ApiClientInputs& inputs, QelApi::UnauthorizedCallback onUnauthorized)
+ApiHttpClient::ApiHttpClient(const ApiClientInputs& inputs, QelApi::UnauthorizedCallback onUnauthorized,
+                             std::function<void()> onNetworkFailure)
 {
     HttpEngineOptions options;
     options.baseUrl = QUrl(inputs.baseAddress);
@@ -19,6 +20,7 @@ ApiHttpClient::ApiHttpClient(const ApiClientInputs& inputs, QelApi::Unauthorized
     m_engine = std::make_shared<HttpEngine>(std::move(options));
     m_api = std::make_shared<QelApi>(inputs.deviceId, inputs.deviceName, m_engine, std::move(onUnauthorized),
                                      inputs.token, inputs.userAgent, inputs.version);
+    m_api->onNetworkFailure = std::move(onNetworkFailure);
     applyDesktopHttpTransport(*m_engine);
 }
 

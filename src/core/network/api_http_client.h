@@ -37,7 +37,9 @@ QString methodName(HttpMethod method);
 
 class ApiHttpClient {
 public:
-    ApiHttpClient(const ApiClientInputs& inputs, QelApi::UnauthorizedCallback onUnauthorized);
+    // onNetworkFailure: told when a request got no answer at all.
+    ApiHttpClient(const ApiClientInputs& inputs, QelApi::UnauthorizedCallback onUnauthorized,
+                  std::function<void()> onNetworkFailure = {});
     ~ApiHttpClient();
     ApiHttpClient(const ApiHttpClient&) = delete;
     ApiHttpClient& operator=(const ApiHttpClient&) = delete;

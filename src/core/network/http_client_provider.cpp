@@ -84,8 +84,17 @@ const Provider<ApiHttpClientHolder> httpClientProvider(QStringLiteral("httpClien
         .userAgent = env.userAgent,
         .version = env.version,
     };
-    return new ApiHttpClientHolder(
-        std::make_shared<ApiHttpClient>(inputs, ApiHttpClient::unauthorizedCallback(store, toast, token)));
+    // A service that did not answer at start-up may be back: the bases are
+    // probed again, and a newly chosen one rebuilds this client.
+    // Only a check that already runs is asked: a client whose environment
+    // a test fixed starts no probes.
+    QPointer<ProviderContainer> container(&ref.container());
+    auto onNetworkFailure = [container] {
+        if (container && container->exists(domainCheckNotifierProvider))
+            container->read(domainCheckNotifierProvider)->requestFailedForNetwork();
+    };
+    return new ApiHttpClientHolder(std::make_shared<ApiHttpClient>(
+        inputs, ApiHttpClient::unauthorizedCallback(store, toast, token), std::move(onNetworkFailure)));
 });
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include "core/connect/connection_delay.h"
 #include "foundation/preferences/general_preferences.h"
+#include "foundation/logger/logger.h"
 #include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/singbox/service/singbox_service.h"
 
@@ -96,26 +97,8 @@ void TrafficStatsNotifier::startWatching()
         start = Clock::instance().nowMs();
         saveStart(start);
     }
-    const TrafficSources sources = m_container->read(trafficSourcesProvider)->value();
-    if (sources.stats) {
-        Stream<SingboxStats> stream;
-        try {
-            stream = sources.stats();
-        } catch (...) {
-            // The core refused its counters client: the figures stay at zero.
-        }
-        if (stream.isValid()) {
-            m_stats = stream.listen([this](const SingboxStats& s) {
-                m_state.uploadSpeed = double(s.uplink);
-                m_state.downloadSpeed = double(s.downlink);
-                m_state.uploadTotal = s.uplinkTotal;
-                m_state.downloadTotal = s.downlinkTotal;
-                m_state.connectionsIn = s.connectionsIn;
-                m_state.connectionsOut = s.connectionsOut;
-                emit changed();
-            });
-        }
-    }
+    m_reopenDelayMs = kFirstReopenMs;
+    openStats();
     m_state.durationSeconds = (Clock::instance().nowMs() - start) / 1000;
     m_tick.start(
         1000,
@@ -132,8 +115,67 @@ void TrafficStatsNotifier::startWatching()
     emit changed();
 }
 
+void TrafficStatsNotifier::openStats()
+{
+    m_stats.cancel();
+    if (!m_container)
+        return;
+    const TrafficSources sources = m_container->read(trafficSourcesProvider)->value();
+    if (!sources.stats)
+        return;
+    Stream<SingboxStats> stream;
+    try {
+        stream = sources.stats();
+    } catch (...) {
+        statsBroken(QStringLiteral("refused: ") + currentErrorInfo().error);
+        return;
+    }
+    if (!stream.isValid()) {
+        statsBroken(QStringLiteral("no stream"));
+        return;
+    }
+    QPointer<TrafficStatsNotifier> self(this);
+    m_stats = stream.listen(
+        [this](const SingboxStats& s) {
+            m_reopenDelayMs = kFirstReopenMs;
+            m_state.uploadSpeed = double(s.uplink);
+            m_state.downloadSpeed = double(s.downlink);
+            m_state.uploadTotal = s.uplinkTotal;
+            m_state.downloadTotal = s.downlinkTotal;
+            m_state.connectionsIn = s.connectionsIn;
+            m_state.connectionsOut = s.connectionsOut;
+            emit changed();
+        },
+        [self](const ErrorInfo& e) {
+            if (self)
+                self->statsBroken(QStringLiteral("failed: ") + e.error);
+        },
+        [self] {
+            if (self)
+                self->statsBroken(QStringLiteral("ended"));
+        });
+}
+
+// Called from inside the stream's own delivery too: the stream is left
+// alone here and replaced when the pause is over.
+void TrafficStatsNotifier::statsBroken(const QString& why)
+{
+    if (!m_previous || !m_previous->isConnected() || m_reopen.isActive())
+        return;
+    Logger::named(QStringLiteral("TrafficStatsNotifier"))
+        .warning(QStringLiteral("traffic counters stream %1; opening it again in %2 ms").arg(why).arg(m_reopenDelayMs));
+    if (m_state.uploadSpeed != 0 || m_state.downloadSpeed != 0) {
+        m_state.uploadSpeed = 0;
+        m_state.downloadSpeed = 0;
+        emit changed();
+    }
+    m_reopen.start(m_reopenDelayMs, [this] { openStats(); });
+    m_reopenDelayMs = qMin(m_reopenDelayMs * 2, kLongestReopenMs);
+}
+
 void TrafficStatsNotifier::stopWatching()
 {
+    m_reopen.stop();
     m_stats.cancel();
     m_tick.stop();
 }

@@ -2,7 +2,10 @@
 // Gathers the engine's counters, the connection's duration and the delay
 // holders into one TrafficStats while the controller is connected; zeros
 // otherwise. The connection's start time is kept as a preference so a
-// restarted client counts from the real start.
+// restarted client counts from the real start. A counters stream that the
+// core refuses, that fails or that ends while connected is logged and opened
+// again after a pause that doubles up to 30 s; the speeds read zero until
+// figures come again.
 
 #include "core/connect/connect_notifier.h"
 #include "core/traffic/traffic_stats.h"
@@ -35,6 +38,8 @@ private:
     void onController(const ConnectionStatus& next);
     void startWatching();
     void stopWatching();
+    void openStats();
+    void statsBroken(const QString& why);
     void set(TrafficStats stats);
     std::optional<qint64> storedStart() const;
     void saveStart(qint64 ms);
@@ -48,6 +53,12 @@ private:
     Subscription m_delay;
     Subscription m_testing;
     Timer m_tick;
+    Timer m_reopen;
+    qint64 m_reopenDelayMs = kFirstReopenMs;
+
+public:
+    static constexpr qint64 kFirstReopenMs = 1000;
+    static constexpr qint64 kLongestReopenMs = 30'000;
 };
 
 // Created on first use and kept for the run.

@@ -2,6 +2,7 @@
 
 #include "foundation/logger/logger.h"
 #include "foundation/preferences/api_config.h"
+#include "foundation/preferences/general_preferences.h"
 #include "foundation/preferences/preferences_provider.h"
 
 #include <QPointer>
@@ -18,6 +19,13 @@ const Logger& log()
 }  // namespace
 
 QString ConnectionHistoryStore::key() { return ApiConfig::key(QStringLiteral("connection_history")); }
+QString ConnectionHistoryStore::key(const std::optional<QString>& userId)
+{
+    if (!userId || userId->isEmpty())
+        return key();
+    return ApiConfig::key(QStringLiteral("connection_history.") + *userId);
+}
+
 QString ConnectionHistoryStore::unreadableKey() { return ApiConfig::key(QStringLiteral("connection_history.unreadable")); }
 
 QList<ConnectionRecord> ConnectionHistoryStore::decode(const QString& text, int* skipped, int limit)
@@ -56,13 +64,36 @@ QString ConnectionHistoryStore::encode(const QList<ConnectionRecord>& records)
     return QString::fromStdString(list.dump());
 }
 
-ConnectionHistoryStore::ConnectionHistoryStore(PreferencesStorePtr store) : m_store(std::move(store))
+// The account's own text; while it has none, the shared history of
+// before, which is copied to the account and then removed from the shared
+// key, so no record is lost and no other account sees it.
+std::optional<QString> ConnectionHistoryStore::readOwnText()
+{
+    std::optional<QString> own = m_store->getString(m_key);
+    if (own || m_key == key())
+        return own;
+    std::optional<QString> shared = m_store->getString(key());
+    if (!shared)
+        return std::nullopt;
+    log().info(QStringLiteral("the shared history now belongs to the signed-in account"));
+    const PreferencesStorePtr store = m_store;
+    const QString ownKey = m_key;
+    const QString text = *shared;
+    [](PreferencesStorePtr store, QString ownKey, QString text) -> QCoro::Task<void> {
+        if (co_await store->setString(ownKey, text))
+            co_await store->remove(key());
+    }(store, ownKey, text);
+    return shared;
+}
+
+ConnectionHistoryStore::ConnectionHistoryStore(PreferencesStorePtr store, std::optional<QString> userId)
+    : m_store(std::move(store)), m_key(key(userId))
 {
     if (!m_store)
         return;
     std::optional<QString> text;
     try {
-        text = m_store->getString(key());
+        text = readOwnText();
     } catch (const std::exception& e) {
         log().warning(QStringLiteral("history has another kind of value"), QString::fromUtf8(e.what()));
         return;
@@ -91,6 +122,7 @@ QCoro::Task<void> ConnectionHistoryStore::add(ConnectionRecord record)
         co_return;
     const PreferencesStorePtr store = m_store;
     const QString text = encode(m_records);
+    const QString ownKey = m_key;
     if (m_unreadable) {
         const QString kept = *m_unreadable;
         const bool keptAside = co_await store->setString(unreadableKey(), kept);
@@ -99,7 +131,7 @@ QCoro::Task<void> ConnectionHistoryStore::add(ConnectionRecord record)
         if (self)
             self->m_unreadable.reset();
     }
-    co_await store->setString(key(), text);
+    co_await store->setString(ownKey, text);
 }
 
 const Provider<ConnectionHistoryStore> connectionHistoryProvider(
@@ -107,7 +139,10 @@ const Provider<ConnectionHistoryStore> connectionHistoryProvider(
         auto* prefs = ref.watch(sharedPreferencesProvider);
         const auto& s = prefs->state();
         PreferencesStorePtr store = s.kind() == AsyncValue<PreferencesStorePtr>::Kind::Data ? s.value() : nullptr;
-        return new ConnectionHistoryStore(std::move(store));
+        std::optional<QString> userId;
+        if (store)
+            userId = ref.watch(Preferences::userId)->value();
+        return new ConnectionHistoryStore(std::move(store), std::move(userId));
     });
 
 }  // namespace qel

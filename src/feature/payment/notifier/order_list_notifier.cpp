@@ -1,5 +1,7 @@
 #include "feature/payment/notifier/order_list_notifier.h"
 
+#include "core/session/qel_session.h"
+#include "core/session/qel_session_provider.h"
 #include "feature/payment/data/payment_datasource.h"
 
 #include <QTimer>
@@ -12,6 +14,13 @@ OrderListNotifier::OrderListNotifier(ProviderContainer& container) : m_container
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->loadOrders();
+    });
+    m_paid = container.read(qelSessionProvider)->payment().phase == PaymentPhase::succeeded;
+    m_session = container.listen(qelSessionProvider, [this](QelSession* session) {
+        const bool paid = session->payment().phase == PaymentPhase::succeeded;
+        if (paid && !std::exchange(m_paid, paid))
+            refresh();
+        m_paid = paid;
     });
 }
 

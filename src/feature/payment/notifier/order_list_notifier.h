@@ -2,6 +2,7 @@
 // The orders page's list: initial, then loading, then the orders or the
 // message of the failure. A silent reload keeps a shown list until the new
 // result replaces it. Released with the page; the next visit loads again.
+// A payment that succeeds while the page is open reloads it silently.
 
 #include "feature/payment/model/order_model.h"
 #include "foundation/providers/provider_container.h"
@@ -38,6 +39,8 @@ private:
     QPointer<ProviderContainer> m_container;
     OrderListState m_state;
     quint64 m_generation = 0;
+    Subscription m_session;
+    bool m_paid = false;
 };
 
 extern const Provider<OrderListNotifier> orderListNotifierProvider;

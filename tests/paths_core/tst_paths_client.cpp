@@ -1,0 +1,156 @@
+// The real client program against the local service, our core library and
+// our tunnel helper (started by the client, as root), where a user meets
+// these faults: the speed tile after the core's counters stream broke in
+// the middle of a session (logged, and figures come again), and a client
+// started while the service was unreachable that connects once the
+// service is back, without a restart.
+
+#include "service/operator_service.h"
+#include "support/client_process.h"
+#include "support/proxied_traffic.h"
+
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP service address
+constexpr quint16 kMixedPort = 13334;
+constexpr quint16 kHelperPort = 18020;
+
+}  // namespace
+
+class TestPathsClient : public QObject {
+    Q_OBJECT
+
+    service::OperatorService m_service;
+    std::unique_ptr<ClientProcess> m_client;
+    EndlessServer m_endless;
+
+    // The client's log without its debug lines (the last 60), printed whole.
+    const char* clientLog()
+    {
+        QByteArrayList kept;
+        for (const QByteArray& line : m_client->output().split('\n'))
+            if (!line.contains("[DEBUG]"))
+                kept << line;
+        qWarning().noquote() << kept.mid(qMax(0, kept.size() - 60)).join('\n');
+        return "see the client's log above";
+    }
+    QString text(const QString& item, const QString& prop = QStringLiteral("text"))
+    {
+        return m_client->get(item, prop).toString();
+    }
+    bool logged(const QByteArray& what) { return m_client->output().contains(what); }
+    // Clicks once the window stands still and the item takes clicks.
+    bool tap(const QString& item)
+    {
+        const bool ready = m_client->waitUntil(
+            [&] {
+                return !m_client->visible(QStringLiteral("splashCurtain")) &&
+                       !m_client->get(QStringLiteral("routerView"), QStringLiteral("busy")).toBool() &&
+                       !m_client->get(QStringLiteral("authViews"), QStringLiteral("busy")).toBool() &&
+                       m_client->enabled(item);
+            },
+            30'000);
+        if (ready && m_client->click(item))
+            return true;
+        qWarning().noquote() << "cannot click" << item << ":" << m_client->lastError();
+        return false;
+    }
+    bool startClient(const QProcessEnvironment& extra = {})
+    {
+        m_client = std::make_unique<ClientProcess>();
+        QProcessEnvironment env = extra;
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        return m_client->start(QStringLiteral(QEL_BIN_DIR "/qel"), env);
+    }
+    void guestToHome()
+    {
+        QVERIFY(tap(QStringLiteral("guestButton")));
+        QVERIFY(m_client->answerFirstUse(true));
+        QVERIFY2(m_client->waitFor(QStringLiteral("homePage")), clientLog());
+    }
+    void connectAndWait()
+    {
+        QVERIFY(tap(QStringLiteral("connectButton")));
+        QVERIFY2(m_client->waitUntil([&] { return text(QStringLiteral("statusPill")) == QStringLiteral("Protected"); },
+                                     60'000),
+                 clientLog());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the client starts its tunnel helper with root rights");
+        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
+            QSKIP("something already listens on 13334, 18020 or 18080");
+        QVERIFY(m_endless.listen(QHostAddress::LocalHost));
+    }
+
+    void cleanup()
+    {
+        if (m_client) {
+            m_client->stop();
+            // The helper the client started keeps running as a service.
+            QVERIFY(m_client->stopStartedHelper(kHelperPort));
+        }
+        m_client.reset();
+        m_service.close();
+    }
+
+    // The core drops its counters client after three reports; the client
+    // says so in its log, and the tile follows traffic started afterwards.
+    void speedTileRecoversAfterTheCountersBreak()
+    {
+        QVERIFY(m_service.start(kServicePort));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QEL_CORE_BREAK_TRAFFIC"), QStringLiteral("3"));
+        QVERIFY2(startClient(env), clientLog());
+        guestToHome();
+        connectAndWait();
+        QVERIFY2(m_client->waitUntil([&] { return logged("traffic counters stream failed"); }, 30'000), clientLog());
+        ProxiedDownload download(m_endless.serverPort());
+        QVERIFY2(m_client->waitUntil(
+                     [&] { return text(QStringLiteral("downloadTile"), QStringLiteral("value")) != QStringLiteral("0.0"); },
+                     30'000),
+                 clientLog());
+    }
+
+    // Started with no service: the first base is kept. Once the service
+    // answers, a request that fails for the network has the bases probed
+    // again, and the next try signs in and connects.
+    void offlineStartThenServiceBack()
+    {
+        QVERIFY2(startClient(), clientLog());
+        QVERIFY2(m_client->waitFor(QStringLiteral("guestButton"), 60'000), clientLog());
+        QVERIFY2(m_client->waitUntil([&] { return logged("no api base answered; using the first"); }, 30'000),
+                 clientLog());
+        QVERIFY(m_service.start(kServicePort));
+        // The first try may still go to the base chosen offline.
+        QVERIFY(tap(QStringLiteral("guestButton")));
+        QVERIFY2(m_client->waitUntil(
+                     [&] {
+                         return m_client->visible(QStringLiteral("firstUseAgree")) ||
+                                logged("api base chosen: http://127.0.0.1:18080");
+                     },
+                     30'000),
+                 clientLog());
+        if (!m_client->visible(QStringLiteral("firstUseAgree")) && m_client->routePath() == QStringLiteral("/auth"))
+            QVERIFY(tap(QStringLiteral("guestButton")));
+        QVERIFY(m_client->answerFirstUse(true));
+        QVERIFY2(m_client->waitFor(QStringLiteral("homePage")), clientLog());
+        connectAndWait();
+    }
+};
+
+QTEST_MAIN(TestPathsClient)
+#include "tst_paths_client.moc"
