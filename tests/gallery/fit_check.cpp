@@ -74,6 +74,10 @@ QString brokenWord(QQuickItem* text)
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, *plain);
     for (qsizetype i = 1; i < starts.size(); ++i) {
         const int at = starts[i];
+        // After a no-break space the break is not inside a word, only
+        // earlier than the text asked for.
+        if (at > 0 && plain->at(at - 1).isSpace())
+            continue;
         breaks.setPosition(at);
         if (!breaks.isAtBoundary() || !(breaks.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
             return QStringLiteral("broken inside a word (\"%1/%2\")").arg(plain->mid(std::max(0, at - 12), std::min(at, 12)),

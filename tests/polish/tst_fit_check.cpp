@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("long word broken") << text.arg(120).arg(QStringLiteral("Hochgeschwindigkeitsverbindung"))
                                           << "broken inside a word";
         QTest::newRow("words wrapped at spaces") << text.arg(120).arg(QStringLiteral("High speed connection for you")) << "";
+        QTest::newRow("wrapped at a no-break space")
+            << text.arg(120).arg(QStringLiteral("Last active 2026-12-14\u00a008:30")) << "";
         QTest::newRow("CJK broken anywhere")
             << QStringLiteral("Text { width: 70; wrapMode: Text.WrapAnywhere; font.pixelSize: 14; text: \"会員になる。ーーーー。\" }")
             << "broken inside a word";
