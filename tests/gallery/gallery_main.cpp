@@ -7,9 +7,12 @@
 // to <name>-<lang>-<theme>-<width>.png. --check-fit writes no pictures: it
 // loads each entry at 400 pixels and fails on every shown text that does not
 // fit its box (elided, spilling over its width or height, or running past a
-// clipping parent or the window's edge). --sample draws each entry once, in
-// one theme and width, the entries taking the four in turn.
+// clipping parent or the window's edge), is broken inside a word or drawn
+// below 10 px, and on every dialog action hidden by its scroll area.
+// --sample draws each entry once, in one theme and width, the entries
+// taking the four in turn.
 
+#include "gallery/fit_check.h"
 #include "core/localization/locale_settings.h"
 #include "core/ui/gallery/gallery.h"
 #include "support/screen_harness.h"
@@ -52,64 +55,6 @@ bool matches(const QString& name, const QStringList& patterns)
     return false;
 }
 
-// One picture; false when it is not good.
-// A shown text that does not fit, described for the log; empty when it fits.
-QString misfit(QQuickItem* text, const QSize& window)
-{
-    const auto prop = [text](const char* name) { return text->property(name); };
-    const QString shown = prop("text").toString().simplified();
-    if (shown.isEmpty())
-        return {};
-    const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
-    // Texts wholly outside the window (a pager's other pages, a closed drawer) are not shown.
-    if (box.right() <= 0 || box.left() >= window.width() || box.bottom() <= 0 || box.top() >= window.height())
-        return {};
-    const auto say = [&](const QString& why) { return QStringLiteral("\"%1\": %2").arg(shown.left(60), why); };
-    if (prop("truncated").toBool())
-        return say(QStringLiteral("elided or cut to its line count"));
-    const qreal contentWidth = prop("contentWidth").toReal();
-    const qreal contentHeight = prop("contentHeight").toReal();
-    // contentWidth is the drawn text; alignment may place it anywhere in the box.
-    if (contentWidth > text->width() + 1.0)
-        return say(QStringLiteral("%1 px wide in a %2 px box").arg(qRound(contentWidth)).arg(qRound(text->width())));
-    if (contentHeight > text->height() + 1.0 && text->clip())
-        return say(QStringLiteral("%1 px tall in a %2 px clipped box").arg(qRound(contentHeight)).arg(qRound(text->height())));
-    if (box.left() < -1.0 || box.right() > window.width() + 1.0)
-        return say(QStringLiteral("runs past the window's edge (%1 to %2 of %3 px)")
-                       .arg(qRound(box.left())).arg(qRound(box.right())).arg(window.width()));
-    for (QQuickItem* up = text->parentItem(); up; up = up->parentItem()) {
-        if (!up->clip() || up->inherits("QQuickFlickable"))
-            continue;
-        const QRectF clip = up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
-        if (box.left() < clip.left() - 1.0 || box.right() > clip.right() + 1.0)
-            return say(QStringLiteral("cut by its clipping parent %1").arg(up->objectName().isEmpty()
-                                                                              ? QString::fromLatin1(up->metaObject()->className())
-                                                                              : up->objectName()));
-    }
-    return {};
-}
-
-bool shownInScene(QQuickItem* item)
-{
-    for (QQuickItem* i = item; i; i = i->parentItem())
-        if (!i->isVisible() || i->opacity() <= 0.0)
-            return false;
-    return true;
-}
-
-void collectMisfits(QQuickItem* item, const QSize& window, QStringList& out)
-{
-    if (!item->isVisible() || item->opacity() <= 0.0)
-        return;
-    if (item->inherits("QQuickText") && shownInScene(item)) {
-        const QString why = misfit(item, window);
-        if (!why.isEmpty())
-            out << why;
-    }
-    for (QQuickItem* child : item->childItems())
-        collectMisfits(child, window, out);
-}
-
 struct Run {
     QString lang;         // empty: the English default, old file names
     bool checkFit = false;
@@ -136,9 +81,8 @@ bool render(const gallery::Entry& entry, bool dark, int width, const QDir& out, 
         if (entry.height <= 0 && root->implicitHeight() > 0)
             ui.resize(QSize(width, int(std::ceil(root->implicitHeight()))));
         if (run.checkFit) {
-            QStringList misfits;
             ui.settle();
-            collectMisfits(ui.window()->contentItem(), ui.window()->size(), misfits);
+            const QStringList misfits = fitcheck::misfits(ui.window()->contentItem(), ui.window()->size());
             for (const QString& m : misfits)
                 std::fprintf(stderr, "%s [%s, %d px]: %s\n", qPrintable(entry.name),
                              qPrintable(run.lang.isEmpty() ? QStringLiteral("en") : run.lang), width, qPrintable(m));

@@ -1,80 +1,14 @@
 // The membership and orders pages' view-models over the local service: the
 // route's group, the package shown as chosen and the purchase label, the
-// payment address's scheme, the check on return to the foreground, and the
-// orders page's states.
+// refused purchases, the check on return to the foreground, and the orders
+// page's states (the payment address's scheme is in the polish tests).
 
-#include "account/account_fixture.h"
-#include "core/links/link_providers.h"
-#include "core/session/qel_session_provider.h"
-#include "core/ui/toast.h"
-#include "feature/payment/notifier/pending_order_notifier.h"
+#include "membership/shop_fixture.h"
 #include "feature/payment/orders_view_model.h"
-#include "feature/vip/vip_page_view_model.h"
-#include "support/await.h"
-
-#include <QtTest>
 
 using namespace qel;
 using namespace qel::test;
 using Json = nlohmann::ordered_json;
-
-namespace {
-
-// Takes every address and answers as told; nothing leaves the test.
-class RecordingOpener : public SystemUrlOpener {
-public:
-    QCoro::Task<bool> openExternal(QUrl url) override
-    {
-        opened << url;
-        co_return answer;
-    }
-    QList<QUrl> opened;
-    bool answer = true;
-};
-
-// A signed-in world whose toasts are recorded as "kind: message" and whose
-// outside addresses go to a recording opener.
-struct Shop {
-    AccountWorld w;
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
-    QStringList toasts;
-
-    explicit Shop(const QString& uid = QStringLiteral("1002"))
-    {
-        w.container->overrideWith(systemUrlOpenerProvider, [this](Ref&) {
-            return new ValueHolder<std::shared_ptr<SystemUrlOpener>>(opener);
-        });
-        Toast* toast = w.container->read(toastProvider);
-        ToastList* list = toast->active();
-        QObject::connect(list, &QAbstractItemModel::rowsInserted, list, [this, list](const QModelIndex&, int first, int last) {
-            for (int i = first; i <= last; ++i)
-                toasts << list->items()[size_t(i)].message;
-        });
-        QObject::connect(toast, &Toast::loadingChanged, toast, [this, toast] {
-            if (toast->loadingShown())
-                toasts << QStringLiteral("loading: ") + toast->loadingMessage();
-        });
-        w.signInAs(uid);
-        await(w.container->read(qelSessionProvider)->restore());
-    }
-
-    // A page as QML makes it: attached, its route group set, started.
-    std::unique_ptr<VipPageViewModel> open(int group = -1)
-    {
-        auto vm = std::make_unique<VipPageViewModel>();
-        vm->attach(*w.container);
-        vm->setRouteGroup(group);
-        vm->start();
-        VipPageViewModel* p = vm.get();
-        if (!QTest::qWaitFor([p] { return !p->loading() && p->chosenChannel(); }))
-            return nullptr;
-        return vm;
-    }
-
-    const PendingOrderState& pending() { return w.container->read(pendingOrderNotifierProvider)->state(); }
-};
-
-}  // namespace
 
 class TstPages : public QObject {
     Q_OBJECT
@@ -149,34 +83,6 @@ private slots:
         auto third = shop.open();
         QVERIFY(third);
         QCOMPARE(third->chosenChannel()->pubKey, QStringLiteral("1"));
-    }
-
-    // Only web addresses are handed to the system; the order waits either
-    // way, so it is checked on return.
-    void paymentAddressScheme_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("opens");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("https") << "https://pay.example.test/o1" << true << "Return to app to check payment status";
-        QTest::newRow("weixin") << "weixin://pay/o1" << false << "Unsupported payment link. Please check your existing orders.";
-        QTest::newRow("file") << "file:///etc/passwd" << false << "Unsupported payment link. Please check your existing orders.";
-        QTest::newRow("empty") << "" << false << "Payment URL is invalid";
-    }
-    void paymentAddressScheme()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, opens);
-        QFETCH(QString, toast);
-        Shop shop;
-        auto vm = shop.open();
-        QVERIFY(vm);
-        shop.w.answerRaw(QStringLiteral("/api/pay_client"), Json{{"order_id", "o1"}, {"pay_url", address.toStdString()}});
-        vm->purchase();
-        QTRY_COMPARE(shop.toasts.value(shop.toasts.size() - 1), toast);
-        QCOMPARE(shop.toasts.first(), QStringLiteral("loading: Opening payment page..."));
-        QCOMPARE(shop.opener->opened.size(), opens ? 1 : 0);
-        QCOMPARE(std::get<PendingOrderWaiting>(shop.pending()).orderId, QStringLiteral("o1"));
     }
 
     void purchaseRefusals()

@@ -10,6 +10,8 @@
 namespace qel {
 
 struct DnsLeakTestEndpoints {
+    enum class Build { development, release };
+
     // Scheme and host (with port) of each service.
     QUrl geoService;
     QUrl echoService;
@@ -18,7 +20,14 @@ struct DnsLeakTestEndpoints {
     // its Host header.
     QString echoAddress;
 
+    // The settings as a build of this kind uses them: a release asks the
+    // geolocation service over https and the echo service over plain http at
+    // a name that is really looked up (the fresh name's lookup is what the
+    // test observes); a development build keeps the settings as given, so
+    // both can point at the local service.
+    static DnsLeakTestEndpoints forBuild(Build build, QUrl geoService, QUrl echoService, QString echoAddress);
     static DnsLeakTestEndpoints fromBuild();
+    static Build currentBuild();
 };
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include "core/connect/connect_notifier.h"
 #include "core/localization/locale_preferences.h"
 #include "core/localization/locale_settings.h"
+#include "feature/vip/notifier/vip_packages_notifier.h"
 #include "core/node/country_notifier.h"
 #include "core/router/app_router.h"
 #include "core/session/qel_session_provider.h"
@@ -251,6 +252,9 @@ void AppEntry::reloadLocalizedData()
     try {
         reloadLines(QPointer<CountryNotifier>(c->read(countryNotifierProvider)));
         reloadSessionData(QPointer<QelSession>(c->read(qelSessionProvider)));
+        // A shown membership page loads its plans again in the new language;
+        // without one there is nothing held to reload.
+        c->invalidate(vipPackagesLoadProvider);
     } catch (...) {
         log().warning(QStringLiteral("localized data not reloaded: ") + currentErrorInfo().error);
     }

@@ -5,9 +5,9 @@
 #include "core/account_display/account_labels.h"
 #include "core/account_display/device_quota.h"
 #include "core/connect/connect_notifier.h"
-#include "core/connect/connected_node_provider.h"
 #include "core/localization/locale_preferences.h"
 #include "core/localization/locale_settings.h"
+#include "feature/app/app_notifier.h"
 #include "feature/auth/data/vip_status_summary.h"
 #include "feature/desktop/desktop_window_policy.h"
 #include "foundation/preferences/theme_mode_provider.h"
@@ -47,7 +47,7 @@ void SettingsViewModel::bind(ProviderContainer&)
     watch(connectNotifierProvider, [this](ConnectNotifier* notifier) {
         assign(m_connected, notifier->state().isConnected(), &SettingsViewModel::connectedChanged);
     });
-    watch(connectionModeProvider, [this](ValueHolder<ConnectionMode>*) { refreshRouteMode(); });
+    watch(appNotifierProvider, [this](AppNotifier*) { refreshRouteMode(); });
     // The close behaviour is a stored preference: there is none to show
     // before the preferences have loaded.
     try {
@@ -81,16 +81,16 @@ void SettingsViewModel::refreshAccount()
 
 void SettingsViewModel::refreshRouteMode()
 {
-    const ConnectionMode mode = read(connectionModeProvider)->value();
-    assign(m_routeMode, QString(mode == ConnectionMode::global ? QStringLiteral("global") : QStringLiteral("smart")),
-           &SettingsViewModel::routeModeChanged);
+    assign(m_routeMode, enumName(read(appNotifierProvider)->state().routeMode), &SettingsViewModel::routeModeChanged);
 }
 
 void SettingsViewModel::chooseRouteMode(const QString& mode, const QString& shownMode)
 {
     if (mode == shownMode || (mode != u"smart" && mode != u"global") || !container())
         return;
-    read(connectNotifierProvider)->setConnectionMode(mode == u"global" ? ConnectionMode::global : ConnectionMode::smart);
+    // Through the application state like home's toggle, which also shows a
+    // failed reconnect.
+    read(appNotifierProvider)->setRouteMode(mode);
 }
 
 void SettingsViewModel::chooseLanguage(const QString& name)

@@ -52,9 +52,12 @@ QString stateName(Qt::ApplicationState state)
     return QStringLiteral("unknown");
 }
 
+// The detail when there is one, else the kind: an order whose creation
+// ended unexpectedly carries the warning not to pay twice as its detail.
 QString failureMessage(const ResponseFailure& failure)
 {
-    return failure.present(translations()).type;
+    const PresentablePair pair = failure.present(translations());
+    return pair.message && !pair.message->isEmpty() ? *pair.message : pair.type;
 }
 
 }  // namespace
@@ -556,10 +559,13 @@ QCoro::Task<void> VipPageViewModel::thirdPartyPayment(VipPackage package, std::o
         if (!address.isValid())
             throw QelError(QStringLiteral("Invalid payment address: ") + address.errorString());
         try {
-            // Only web addresses go to the system; anything else could start
+            // Web addresses and the payment apps' own schemes go to the
+            // system after the user's purchase; anything else could start
             // whatever program claims its scheme.
-            const QString scheme = address.scheme().toLower();
-            if (scheme != u"https" && scheme != u"http") {
+            static const QStringList paymentSchemes{QStringLiteral("https"), QStringLiteral("http"),
+                                                    QStringLiteral("alipay"), QStringLiteral("alipays"),
+                                                    QStringLiteral("weixin")};
+            if (!paymentSchemes.contains(address.scheme().toLower())) {
                 toast->error(text("payment.unsupportedUrl"));
                 co_return;
             }

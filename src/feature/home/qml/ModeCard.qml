@@ -101,11 +101,10 @@ QelPressable {
             textFormat: Text.PlainText
             width: parent.width
             text: card.hint
-            // Longer translations shrink to the card before they are cut.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 9
+            // Longer translations take a second line at full size.
+            wrapMode: Text.Wrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             font: Kit.textStyle(Theme.label, 12, 400)
             color: Theme.textMuted
         }

@@ -22,13 +22,23 @@ Rectangle {
 
     Column {
         anchors.fill: parent
-        anchors.margins: 10
-        anchors.leftMargin: 12
+        anchors.margins: labelRow.roomy ? 10 : 7
+        anchors.leftMargin: labelRow.roomy ? 12 : 8
         spacing: 4
         Row {
+            id: labelRow
             width: parent.width
             spacing: 5
+            // A label too long to sit beside the icon at a readable size
+            // takes the whole width instead.
+            readonly property bool roomy: labelMetrics.advanceWidth + 18 <= tile.width - 22
+            TextMetrics {
+                id: labelMetrics
+                text: tile.label
+                font: Kit.textStyle(Theme.caption, 11, 600)
+            }
             AppIcon {
+                visible: labelRow.roomy
                 anchors.verticalCenter: parent.verticalCenter
                 name: tile.icon
                 size: 13
@@ -37,13 +47,13 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 18
+                width: parent.width - (labelRow.roomy ? 18 : 0)
                 text: tile.label
-                font: Kit.textStyle(Theme.caption, 11, 600)
+                font: Kit.textStyle(Theme.caption, 11, labelRow.roomy ? 600 : 500)
                 color: Theme.textMuted
-                // Longer translations shrink to the tile before they are cut.
+                // Longer translations shrink a little before they are cut.
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 7
+                minimumPixelSize: 10
                 elide: Text.ElideRight
             }
         }

@@ -21,12 +21,15 @@ public:
         : m_client(std::move(client)), m_session(std::move(session))
     {
     }
+    virtual ~PaymentDatasource() = default;
 
     Deferred<QList<ChannelModel>, ResponseFailure> getPayChannels() const;
     // Restores a signed-out session once, loads the catalogue when the
     // session has none, then chooses the plan and the channel and creates
     // the order under the session's "prepare-payment" action.
-    Deferred<PayResponseModel, ResponseFailure> createPayment(PayRequestModel request) const;
+    // Virtual so tests can end an order creation the way only a fault
+    // inside the client does.
+    virtual Deferred<PayResponseModel, ResponseFailure> createPayment(PayRequestModel request) const;
     // None when the answer has no data.
     Deferred<std::optional<OrderQueryResponse>, ResponseFailure> queryOrder(QString orderId) const;
     Deferred<QList<OrderModel>, ResponseFailure> getUserOrders() const;
