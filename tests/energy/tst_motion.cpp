@@ -114,22 +114,25 @@ Item {
         QTest::newRow("member sheen") << QByteArray(R"(
 import QtQuick
 import Qel.Ui
-QelMemberSurface { objectName: "probe"; tier: 3; animate: true; Item { width: 320; height: 200 } }
+Item {
+    objectName: "probe"
+    width: 320; height: 200
+    property real sheen: surface.sheen
+    QelMemberSurface { id: surface; tier: 3; animate: true; Item { width: 320; height: 200 } }
+}
 )") << QByteArray("sheen");
         QTest::newRow("reward dialog") << QByteArray(R"(
 import QtQuick
 import Qel.Ui
 Item {
-    QelRewardDialog { id: probe; objectName: "probe"; title: "x"; amount: "1"; actionLabel: "ok" }
-    Component.onCompleted: probe.open()
+    QelRewardDialog { objectName: "probe"; title: "x"; amount: "1"; actionLabel: "ok" }
 }
 )") << QByteArray("loop");
         QTest::newRow("line permission dialog") << QByteArray(R"(
 import QtQuick
 import Qel.Home
 Item {
-    LinePermissionDialog { id: probe; objectName: "probe" }
-    Component.onCompleted: probe.open()
+    LinePermissionDialog { objectName: "probe" }
 }
 )") << QByteArray("loop");
         QTest::newRow("spinner") << QByteArray(R"(
@@ -152,6 +155,11 @@ QelLoadingCard { objectName: "probe"; message: "Loading" }
         QVERIFY(ui.loadQml(qml));
         QObject* probe = ui.findObject(QStringLiteral("probe"));
         QVERIFY(probe);
+        // A dialog shows once opened.
+        if (probe->metaObject()->indexOfMethod("open()") >= 0) {
+            QMetaObject::invokeMethod(probe, "open");
+            QTRY_VERIFY(probe->property("opened").toBool());
+        }
         // Popups hold their content under the window's overlay.
         QList<QObject*> animations = loops(ui.window()->contentItem());
         for (QObject* a : loops(ui.root()))
@@ -169,12 +177,18 @@ QelLoadingCard { objectName: "probe"; message: "Loading" }
         QQuickWindow* window = ui.window();
 
         auto movesOnScreen = [&] {
-            if (!QTest::qWaitFor([&] { return ticking(animations) > 0; }, 10'000))
+            if (!QTest::qWaitFor([&] { return ticking(animations) > 0; }, 10'000)) {
+                qWarning("on screen: none of %d looping animation(s) ticks", int(animations.size()));
                 return false;
+            }
             if (!moves)
                 return true;
             moves->clear();
-            return QTest::qWaitFor([&] { return moves->count() >= 3; }, 20'000);
+            if (QTest::qWaitFor([&] { return moves->count() >= 3; }, 20'000))
+                return true;
+            qWarning("on screen: %d looping animation(s) ticking, %s changed %d times", ticking(animations),
+                     property.constData(), int(moves->count()));
+            return false;
         };
         auto standsStill = [&](const char* how) {
             if (ticking(animations) != 0) {
