@@ -320,9 +320,10 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         QQuickItem* item = find(name);
         // A hidden window's items too when asked: what runs while nobody looks.
         if (!item && command.value(QStringLiteral("hidden")).toBool()) {
-            if (QQuickWindow* main = mainWindow())
-                item = findIn(main->contentItem(),
-                              [&](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (auto* q = qobject_cast<QQuickWindow*>(w); q && !item)
+                    item = findIn(q->contentItem(),
+                                  [&](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
         }
         if (!item)
             return failed(QStringLiteral("no visible item of that name"));
