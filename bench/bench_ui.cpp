@@ -1,6 +1,7 @@
 // The client program against references measured side by side in one run
-// (run it under a display, e.g. scripts/test_env.sh, holding the port locks
-// of 18080, 13334 and 18020):
+// (run it under a display with a tray host, holding the port locks of
+// 18080, 13334 and 18020:
+//   scripts/test_env.sh tests/support/tray_display.sh build/bench/bench_ui ...):
 //   bench_ui [--runs 5] [--idle-seconds 10] [--cpu-seconds 60] [--cycles 200] [--window-only | --connect-only]
 // Window figures, against a bare 400x740 Qt Quick window of the same Qt:
 // - start-up hand-over: process start to the application tree on screen,
@@ -18,14 +19,18 @@
 //   the bare window over the same seconds.
 // The client starts with a stored guest session against the local service
 // (its own process on 127.0.0.1:18080), so it goes from the splash to home.
-// Every figure is the median over the runs. QEL_BENCH_CLIENT_LOG=FILE keeps
+// Every figure is the median over the runs, and each is read between two
+// checks that the process it describes still runs and stands where the
+// figure says (the client's window on screen, or the client in the icon of
+// a real tray host, connected): a client that quit reads as 0 % CPU, so a
+// failed check ends the benchmark with an error instead of a figure. QEL_BENCH_CLIENT_LOG=FILE keeps
 // what the client printed over the cycles (its log lines carry times).
 // For memory profiles: QEL_BENCH_CLIENT_WRAPPER="heaptrack -o FILE" starts
 // the client under that command (split at spaces; its figures then are the
 // wrapper's), and QEL_BENCH_SMAPS_DIR=DIR keeps both windows'
 // /proc/<pid>/smaps at the moment their resident memory is read.
 
-#include "feature/desktop/desktop_window_policy.h"
+#include "support/client_liveness.h"
 #include "support/client_process.h"
 #include "support/guest_session.h"
 #include "support/service_process.h"
@@ -47,6 +52,7 @@
 #include <vector>
 
 using namespace qel;
+using test::ClientPlace;
 using test::portListening;
 
 namespace {
@@ -154,6 +160,27 @@ std::vector<double> cpuPercentOver(const std::vector<qint64>& pids, int ms)
     return out;
 }
 
+// Whether the figure about to be printed describes a live client standing
+// where it should; says loudly why not.
+bool live(test::ClientProcess& client, ClientPlace place, const char* figure)
+{
+    const QString why = test::clientNotLive(client, place);
+    if (why.isEmpty())
+        return true;
+    std::fprintf(stderr, "FAILED: no figure for %s: %s\n%s\n", figure, qPrintable(why),
+                 client.output().right(3000).constData());
+    return false;
+}
+
+bool live(qint64 pid, const char* what, const char* figure)
+{
+    const QString why = test::processNotAlive(pid);
+    if (why.isEmpty())
+        return true;
+    std::fprintf(stderr, "FAILED: no figure for %s: the %s is not running (%s)\n", figure, what, qPrintable(why));
+    return false;
+}
+
 // The bare window, running until it goes.
 class BareWindow {
 public:
@@ -180,35 +207,6 @@ public:
 private:
     QProcess m_process;
 };
-
-// Stores a guest session (and the choices the run needs) in the client's files.
-bool prepareClient(test::ClientProcess& client, const QString& base, bool closeToTray)
-{
-    QDir().mkpath(client.supportDir());
-    if (!test::storeGuestSession(client.supportDir(), base)) {
-        std::fprintf(stderr, "no guest session from %s\n", qPrintable(base));
-        return false;
-    }
-    if (!closeToTray)
-        return true;
-    // The close button keeps the client running in the tray.
-    AppDirectories::setApplicationSupportOverride(client.supportDir());
-    bool stored = false;
-    {
-        ProviderContainer c;
-        const QString file = QDir(client.supportDir()).filePath(QStringLiteral("preferences.json"));
-        c.overrideWith(preferencesConfigProvider, [file](Ref&) {
-            PreferencesConfig config;
-            config.filePath = file;
-            return new ValueHolder<PreferencesConfig>(config);
-        });
-        const PreferencesStorePtr store = test::await(awaitSharedPreferences(c));
-        stored = test::await(store->setString(QStringLiteral("desktop_close_behavior"),
-                                              enumName(DesktopCloseBehavior::minimizeToTray)));
-    }
-    AppDirectories::setApplicationSupportOverride(QString());
-    return stored;
-}
 
 // The pages stand still, so a click lands where it is aimed.
 bool settled(test::ClientProcess& client)
@@ -256,10 +254,14 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs, i
     idle(idleMs);
     out.bareKb = residentKb(bare.pid());
     keepSmaps(bare.pid(), QStringLiteral("bare"), run);
+    if (!live(bare.pid(), "bare window", "the bare window's memory"))
+        return std::nullopt;
 
     test::ClientProcess client;
-    if (!prepareClient(client, base, false))
+    if (!test::storeGuestSession(client.supportDir(), base)) {
+        std::fprintf(stderr, "no guest session from %s\n", qPrintable(base));
         return std::nullopt;
+    }
     QElapsedTimer timer;
     timer.start();
     const QStringList wrapper =
@@ -276,13 +278,20 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs, i
         std::fprintf(stderr, "the client never showed home:\n%s\n", client.output().constData());
         return std::nullopt;
     }
+    if (!live(client, ClientPlace::windowShown, "the start-up hand-over"))
+        return std::nullopt;
     idle(idleMs);
     out.clientKb = residentKb(client.pid());
     keepSmaps(client.pid(), QStringLiteral("client"), run);
+    if (!live(client, ClientPlace::windowShown, "the memory on home"))
+        return std::nullopt;
     if (cpuMs > 0) {
         const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
         out.clientCpu = cpu[0];
         out.bareCpu = cpu[1];
+        if (!live(client, ClientPlace::windowShown, "the CPU on home") ||
+            !live(bare.pid(), "bare window", "the CPU on home"))
+            return std::nullopt;
     }
     return out;
 }
@@ -384,8 +393,10 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
         return std::nullopt;
 
     test::ClientProcess client;
-    if (!prepareClient(client, base, true))
+    if (!test::storeGuestSessionClosingToTray(client.supportDir(), base)) {
+        std::fprintf(stderr, "no guest session from %s\n", qPrintable(base));
         return std::nullopt;
+    }
     struct HelperStop {
         test::ClientProcess& c;
         ~HelperStop()
@@ -421,6 +432,8 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
     }
     idle(kSettleMs);
     out.growthKb = residentKb(client.pid()) - before;
+    if (!live(client, ClientPlace::windowShown, "the connect cycles"))
+        return std::nullopt;
     if (const QString log = qEnvironmentVariable("QEL_BENCH_CLIENT_LOG"); !log.isEmpty()) {
         QFile f(log);
         if (f.open(QIODevice::WriteOnly))
@@ -437,17 +450,29 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
             std::fprintf(stderr, "could not connect and close the window: %s\n", qPrintable(client.lastError()));
             return std::nullopt;
         }
-        if (!client.waitUntil([&] { return !client.visible(QStringLiteral("connectButton")); }, 10'000)) {
-            std::fprintf(stderr, "the window stayed shown\n");
-            return std::nullopt;
-        }
+        // Without a tray host the close quits the client: caught here.
+        client.waitUntil([&] { return !client.running() || !client.visible(QStringLiteral("connectButton")); },
+                         10'000);
         BareWindow bare;
         if (bare.start(QStringLiteral(QEL_BARE_WINDOW)) < 0)
             return std::nullopt;
         idle(2000);
+        auto connectedInTray = [&] {
+            if (!live(client, ClientPlace::inTray, "the CPU in the tray"))
+                return false;
+            if (!portListening(13334)) {
+                std::fprintf(stderr, "FAILED: no figure for the CPU in the tray: the client is not connected\n");
+                return false;
+            }
+            return live(bare.pid(), "bare window", "the CPU in the tray");
+        };
+        if (!connectedInTray())
+            return std::nullopt;
         const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
         out.hiddenCpu = cpu[0];
         out.bareCpu = cpu[1];
+        if (!connectedInTray())
+            return std::nullopt;
     }
     return out;
 }

@@ -22,6 +22,7 @@ namespace qel::test {
 inline bool storeSession(const QString& supportDir, const QString& base,
                          const std::function<bool(ProviderContainer&, PreferencesStore&)>& signIn)
 {
+    QDir().mkpath(supportDir);
     AppDirectories::setApplicationSupportOverride(supportDir);
     bool stored = false;
     {
@@ -54,6 +55,16 @@ inline bool storeGuestSession(const QString& supportDir, const QString& base, QS
         if (user && userId)
             *userId = user->userId;
         return user.has_value();
+    });
+}
+
+// A guest session whose client, when its window is closed, keeps running
+// in the tray instead of quitting.
+inline bool storeGuestSessionClosingToTray(const QString& supportDir, const QString& base)
+{
+    return storeSession(supportDir, base, [](ProviderContainer& c, PreferencesStore& store) {
+        return await(signInAsGuest(c)).has_value() &&
+               await(store.setString(QStringLiteral("desktop_close_behavior"), QStringLiteral("minimizeToTray")));
     });
 }
 

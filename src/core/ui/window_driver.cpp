@@ -1,5 +1,7 @@
 #include "core/ui/window_driver.h"
 
+#include "core/ui/motion.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QLocalSocket>
 #include <QStyleHints>
+#include <QSystemTrayIcon>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -188,6 +191,15 @@ QWidget* trayIconWindow()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
             return w;
+    return nullptr;
+}
+
+// The client's main window, shown or not.
+QQuickWindow* mainWindow()
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (auto* q = qobject_cast<QQuickWindow*>(w); q && !q->flags().testFlag(Qt::Popup) && !w->transientParent())
+            return q;
     return nullptr;
 }
 
@@ -392,7 +404,15 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         return done({{QStringLiteral("signals"), declaredSignals(page)}});
     }
     if (command.contains(QStringLiteral("get"))) {
-        QQuickItem* item = find(command.value(QStringLiteral("get")).toString());
+        const QString name = command.value(QStringLiteral("get")).toString();
+        QQuickItem* item = find(name);
+        // A hidden window's items too when asked: what runs while nobody looks.
+        if (!item && command.value(QStringLiteral("hidden")).toBool()) {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (auto* q = qobject_cast<QQuickWindow*>(w); q && !item)
+                    item = findIn(q->contentItem(),
+                                  [&](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
+        }
         if (!item)
             return failed(QStringLiteral("no visible item of that name"));
         const QVariant value = item->property(command.value(QStringLiteral("prop")).toString().toUtf8());
@@ -473,6 +493,28 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
             return failed(QStringLiteral("no window"));
         return done({{QStringLiteral("id"), double(shown->winId())},
                      {QStringLiteral("active"), QGuiApplication::applicationState() == Qt::ApplicationActive}});
+    }
+    if (command.contains(QStringLiteral("state"))) {
+        QQuickWindow* main = mainWindow();
+        const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+        return done({{QStringLiteral("window"), main != nullptr},
+                     {QStringLiteral("shown"), main && main->isVisible()},
+                     {QStringLiteral("onScreen"), MotionAttached::windowOnScreen(main)},
+                     {QStringLiteral("trayHost"), widgets && QSystemTrayIcon::isSystemTrayAvailable()},
+                     {QStringLiteral("trayIcon"), trayIconWindow() != nullptr}});
+    }
+    if (command.contains(QStringLiteral("windowState"))) {
+        QQuickWindow* main = mainWindow();
+        if (!main || !main->isVisible())
+            return failed(QStringLiteral("no window shown"));
+        const QString state = command.value(QStringLiteral("windowState")).toString();
+        if (state == u"minimized")
+            main->showMinimized();
+        else if (state == u"normal")
+            main->showNormal();
+        else
+            return failed(QStringLiteral("unknown window state"));
+        return done();
     }
     if (command.contains(QStringLiteral("tray")))
         return runTray(command);

@@ -38,6 +38,14 @@
 //   {"window": true}                 -> {"ok": true, "id": 4194313, "active": true}
 //     (the first shown window's id in the windowing system, for a test that
 //     plays the window manager, and whether the program is in the foreground)
+//   {"get": "connectButton", "prop": "time", "hidden": true}
+//     (as "get", also in the main window while it is hidden)
+//   {"state": true}  -> {"ok": true, "window": true, "shown": false, "onScreen": false,
+//                        "trayHost": true, "trayIcon": true}
+//     (the main window exists / is shown / is on screen (not minimised or
+//     hidden), a tray host is there, the tray icon shows in it)
+//   {"windowState": "minimized"}  (or "normal")  -> {"ok": true}
+//     (minimises the shown main window, or shows it normally again)
 //   {"tray": "read"}   -> {"ok": true, "open": false, "items": [{"name": "toggle",
 //                          "text": "Connect", "enabled": true, "checked": false}, ...]}
 //     (the tray menu's entries; a submenu's entries under its own "items")

@@ -48,7 +48,7 @@ void SplashTimeline::start()
     m_time = now();
     m_startAt = 0;
     m_phase = Phase::intro;
-    m_ticker.start(kTickMs, [this] { tick(); }, true);
+    startTicker();
     at(span(0, kIntroEnd) / 1000.0, [this] { introDone(); });
     emit frame();
 }
@@ -109,7 +109,7 @@ void SplashTimeline::finish()
 {
     if (m_finished)
         return;
-    if (m_ticker.isActive())
+    if (m_mode == Mode::animated && m_phase != Phase::waiting)
         m_time = now();
     m_rocketAtFinish = rocket();
     m_ticker.stop();
@@ -118,6 +118,25 @@ void SplashTimeline::finish()
     m_phase = Phase::finished;
     emit frame();
     emit finishedChanged();
+}
+
+void SplashTimeline::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (!shown) {
+        m_ticker.stop();
+    } else if (m_mode == Mode::animated && m_phase != Phase::waiting && !m_finished) {
+        startTicker();
+        tick();
+    }
+}
+
+void SplashTimeline::startTicker()
+{
+    if (m_shown)
+        m_ticker.start(kTickMs, [this] { tick(); }, true);
 }
 
 void SplashTimeline::tick()

@@ -39,6 +39,11 @@ public:
     void prepared(bool animation, bool reduceMotion = false);
     // The start-up is done.
     void launch();
+    // Whether the splash is on screen. Off, the clock stops being read for
+    // frames (nothing is drawn), while the phases keep their times so the
+    // hand-over is not held up; on again, the next frame shows where the
+    // clock has got to.
+    void setShown(bool shown);
 
     Phase phase() const { return m_phase; }
     Mode mode() const { return m_mode; }
@@ -68,6 +73,7 @@ private:
     void outro();
     void finish();
     void tick();
+    void startTicker();
     double now() const;
 
     Phase m_phase = Phase::waiting;
@@ -75,6 +81,7 @@ private:
     bool m_looping = false;
     bool m_launched = false;
     bool m_finished = false;
+    bool m_shown = true;
     double m_time = 0;
     double m_startAt = kNever;
     double m_loopAt = kNever;

@@ -45,6 +45,12 @@ void SplashViewModel::animationLoaded(bool ok)
     m_timeline.prepared(ok, reduce);
 }
 
+void SplashViewModel::setOnScreen(bool onScreen)
+{
+    if (assign(m_onScreen, onScreen, &SplashViewModel::onScreenChanged))
+        m_timeline.setShown(onScreen);
+}
+
 void SplashViewModel::finish()
 {
     if (SplashLaunch* launch = read(splashLaunchProvider))

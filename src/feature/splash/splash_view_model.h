@@ -25,6 +25,8 @@ class SplashViewModel : public ViewModel {
     Q_PROPERTY(double startAt READ startAt NOTIFY frame)
     Q_PROPERTY(double loopAt READ loopAt NOTIFY frame)
     Q_PROPERTY(double launchAt READ launchAt NOTIFY frame)
+    // Set by the screen: frames are made only while it is on screen.
+    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
 public:
     // Assets that are not there after this long leave the splash still.
     static constexpr qint64 kPrepareLimitMs = 1500;
@@ -46,6 +48,8 @@ public:
     double loopAt() const { return m_timeline.moment().loopAt; }
     double launchAt() const { return m_timeline.moment().launchAt; }
     SplashTimeline& timeline() { return m_timeline; }
+    bool onScreen() const { return m_onScreen; }
+    void setOnScreen(bool onScreen);
 
     // The rocket animation loaded (true) or failed (false).
     Q_INVOKABLE void animationLoaded(bool ok);
@@ -57,6 +61,7 @@ signals:
     void progressChanged();
     void launchedChanged();
     void frame();
+    void onScreenChanged();
 
 protected:
     void bind(ProviderContainer& container) override;
@@ -65,6 +70,7 @@ private:
     QString m_text;
     double m_progress = 0;
     bool m_launched = false;
+    bool m_onScreen = true;
     SplashTimeline m_timeline;
     Timer m_prepareLimit;
 };

@@ -63,7 +63,7 @@ Item {
                     to: 360
                     duration: 1000
                     loops: Animation.Infinite
-                    running: card.visible && !Theme.reduceMotion
+                    running: card.Motion.running
                 }
             }
 

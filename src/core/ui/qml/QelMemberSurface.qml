@@ -39,7 +39,7 @@ Item {
             duration: 5000
             loops: Animation.Infinite
             running: true
-            paused: !root.animate || Theme.reduceMotion
+            paused: !root.animate || !root.Motion.running
         }
     }
 

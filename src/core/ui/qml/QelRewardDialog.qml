@@ -36,7 +36,6 @@ QelFestiveDialog {
     accessibleName: title
 
     onAboutToShow: {
-        loopAnimation.stop()
         loop = 0
         if (Theme.reduceMotion) {
             introAnimation.stop()
@@ -44,13 +43,9 @@ QelFestiveDialog {
         } else {
             intro = 0
             introAnimation.restart()
-            loopAnimation.start()
         }
     }
-    onClosed: {
-        introAnimation.stop()
-        loopAnimation.stop()
-    }
+    onClosed: introAnimation.stop()
 
     NumberAnimation {
         id: introAnimation
@@ -68,9 +63,12 @@ QelFestiveDialog {
         to: 1
         duration: 4000
         loops: Animation.Infinite
+        // Only while the card shows on screen (from the start at each opening).
+        running: rewardCard.Motion.running
     }
 
     QelFestiveCard {
+        id: rewardCard
         glowColor: Theme.violet
 
         Item {

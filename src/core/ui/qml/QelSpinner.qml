@@ -23,7 +23,7 @@ Item {
             to: 360
             duration: 1000
             loops: Animation.Infinite
-            running: root.visible && !Theme.reduceMotion
+            running: root.Motion.running
         }
     }
 }

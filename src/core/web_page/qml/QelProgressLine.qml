@@ -24,7 +24,7 @@ Item {
             to: root.width
             duration: 1200
             loops: Animation.Infinite
-            running: root.visible && !Theme.reduceMotion
+            running: root.Motion.running
         }
     }
 }

@@ -21,7 +21,7 @@ Item {
         to: 1
         duration: 14000
         loops: Animation.Infinite
-        running: root.visible && !Theme.reduceMotion
+        running: root.Motion.running
     }
 
     Shape {

@@ -51,8 +51,11 @@ Item {
                 anchors.fill: parent
                 visible: ball.animation && status === LottieAnimation.Ready
                 source: ball.animation ? ball.icon : ""
-                autoPlay: !Theme.reduceMotion
+                autoPlay: false
                 loops: LottieAnimation.Infinite
+                // Plays only while it shows on screen; paused, it keeps its frame.
+                readonly property bool moving: status === LottieAnimation.Ready && Motion.running
+                onMovingChanged: moving ? play() : pause()
             }
             Image {
                 id: picture

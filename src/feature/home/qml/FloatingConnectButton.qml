@@ -193,7 +193,7 @@ Item {
             size: 22
             color: Theme.white
             RotationAnimation on rotation {
-                running: bar.igniting && bar.visible && !Theme.reduceMotion
+                running: bar.igniting && bar.Motion.running
                 from: 0
                 to: 360
                 duration: 1100

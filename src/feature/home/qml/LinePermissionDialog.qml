@@ -38,7 +38,7 @@ QelFestiveDialog {
         to: 1
         duration: 4000
         loops: Animation.Infinite
-        running: dialog.visible && !Theme.reduceMotion
+        running: card.Motion.running
     }
     // The intro plays once, when the card first shows; without motion it
     // starts complete.

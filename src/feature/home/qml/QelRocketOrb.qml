@@ -16,7 +16,8 @@ Item {
     property real time: 0
     signal tapped()
 
-    readonly property bool moving: phase !== "idle" && !Theme.reduceMotion && visible
+    // Still when hidden: the window closed to the tray or minimised counts too.
+    readonly property bool moving: phase !== "idle" && Motion.running
     readonly property real discSize: size * 0.66
     readonly property bool orbit: phase === "orbit"
 

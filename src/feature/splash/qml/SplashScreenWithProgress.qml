@@ -16,6 +16,7 @@ Rectangle {
     SplashViewModel {
         id: splash
         objectName: "splashModel"
+        onScreen: root.Motion.onScreen
     }
 
     SplashSky {
