@@ -260,7 +260,7 @@ private slots:
         qInfo("longest busy stretch of the window's thread: %.1f ms (longest wall-clock gap %lld ms)",
               meter.maxCpuMs(), meter.maxWallMs());
         // Typically about 10 ms; the engine's own thread work after the page
-        // made 100 MB has taken up to 250 ms once in a while on a loaded machine.
+        // made 100 MB has taken about 250 ms in some runs on a loaded machine.
         QVERIFY2(meter.maxCpuMs() < 500, qPrintable(QString::number(meter.maxCpuMs())));
         m_container.read(toastProvider)->hide();
     }
