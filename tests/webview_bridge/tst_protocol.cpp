@@ -231,7 +231,8 @@ private slots:
                                      "clipboard.copy", "share.invoke", "track.event", "http.request", "app.ready",
                                      "event.emit"}));
         QCOMPARE(login, QStringList{"user.getToken"});
-        QCOMPARE(trust, (QStringList{"user.getInfo", "user.getToken", "http.request"}));
+        QCOMPARE(trust, (QStringList{"user.getInfo", "user.getToken", "device.getInfo", "clipboard.copy",
+                                     "share.invoke", "http.request"}));
     }
 
     void attachOnce()
@@ -242,14 +243,21 @@ private slots:
         session.attach();
         QCOMPARE(view.published.size(), 1);
         QCOMPARE(view.published.first().first, QStringLiteral("QuintrelBridge"));
-        QCOMPARE(view.userScripts.size(), 2);
-        // The channel object is for the main frame; the runtime goes
-        // everywhere, so a subframe's calls fail at once instead of hanging.
+        QCOMPARE(view.userScripts.size(), 3);
+        // The channel (in the bridge's own world) and the page's end of it
+        // are for the main frame; the runtime goes everywhere, so a
+        // subframe's calls fail at once instead of hanging.
         const auto channel = view.userScripts.at(0);
-        const auto runtime = view.userScripts.at(1);
+        const auto post = view.userScripts.at(1);
+        const auto runtime = view.userScripts.at(2);
         QVERIFY(!channel.runsOnSubFrames);
-        QVERIFY(channel.sourceCode.contains(QStringLiteral("window.QuintrelBridge = {")));
+        QVERIFY(channel.bridgeWorld);
+        QVERIFY(channel.sourceCode.contains(QStringLiteral("qt.webChannelTransport")));
+        QVERIFY(!post.runsOnSubFrames);
+        QVERIFY(!post.bridgeWorld);
+        QVERIFY(post.sourceCode.contains(QStringLiteral("window.QuintrelBridge = {")));
         QVERIFY(runtime.runsOnSubFrames);
+        QVERIFY(!runtime.bridgeWorld);
         QCOMPARE(runtime.sourceCode, BridgeChannel::runtimeScript());
     }
 

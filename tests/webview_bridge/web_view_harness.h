@@ -9,6 +9,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -32,6 +33,8 @@ public:
         connect(this, &QTcpServer::newConnection, this, &PageServer::accept);
     }
     void page(const QString& path, const QByteArray& html) { m_pages[path] = html; }
+    // How many requests for the path arrived.
+    int requests(const QString& path) const { return m_requests.value(path); }
     QUrl url(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const
     {
         return QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path));
@@ -50,6 +53,7 @@ private:
                 const QList<QByteArray> line = buffer.left(buffer.indexOf("\r\n")).split(' ');
                 m_buffers.erase(socket);
                 const QString path = line.size() > 1 ? QString::fromUtf8(line[1]).section(u'?', 0, 0) : QString();
+                ++m_requests[path];
                 const auto it = m_pages.find(path);
                 const QByteArray body = it == m_pages.end() ? QByteArray("not found") : it->second;
                 socket->write((it == m_pages.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
@@ -63,6 +67,7 @@ private:
     }
     std::map<QString, QByteArray> m_pages;
     std::map<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QString, int> m_requests;
 };
 
 // The script every test page carries: R[key] receives the outcome of a
@@ -226,6 +231,7 @@ Window {
     static QString quoted(const QString& text) { return QString::fromStdString(Json(text.toStdString()).dump()); }
 
     QObject* view() const { return m_view; }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_window.get()); }
 
     std::unique_ptr<QuickWebViewController> controller;
     std::unique_ptr<BridgeSession> session;

@@ -7,6 +7,21 @@
 
 namespace qel {
 
+// A toast, a loading card or a title is read at a glance: a longer text
+// (from a page or the service) is cut to this many characters and "…", so
+// that laying it out stays cheap whatever was sent.
+inline constexpr qsizetype kReadableTextLength = 200;
+inline QString readableText(const QString& text)
+{
+    if (text.size() <= kReadableTextLength)
+        return text;
+    qsizetype end = kReadableTextLength;
+    // Never half a character.
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + u'…';
+}
+
 class ToastSink {
 public:
     virtual ~ToastSink() = default;

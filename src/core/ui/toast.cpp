@@ -1,5 +1,6 @@
 #include "core/ui/toast.h"
 
+#include "core/network/toast_sink.h"
 #include "core/ui/qml_binding.h"
 
 namespace qel {
@@ -106,7 +107,7 @@ void Toast::show(ToastKind kind, const QString& message, int durationMs)
 {
     const int duration = durationMs > 0 ? durationMs : toastStyle(kind).durationMs;
     const quint64 id = m_nextId++;
-    m_list.append({id, kind, message});
+    m_list.append({id, kind, readableText(message)});
     auto timer = std::make_unique<Timer>();
     timer->start(duration, [this, id] {
         m_list.remove(id);
@@ -122,8 +123,9 @@ void Toast::show(ToastKind kind, const QString& message, int durationMs)
     emit changed();
 }
 
-void Toast::loading(const QString& message)
+void Toast::loading(const QString& text)
 {
+    const QString message = readableText(text);
     if (m_loadingShown && m_loadingMessage == message)
         return;
     m_loadingShown = true;
@@ -148,7 +150,7 @@ void Toast::hide()
 
 void Toast::floating(const QString& message)
 {
-    m_floatingMessage = message;
+    m_floatingMessage = readableText(message);
     emit floatingChanged();
     m_floatingTimer.start(kFloatingMs, [this] {
         m_floatingMessage.clear();

@@ -88,6 +88,7 @@ public:
     static Toast* create(QQmlEngine* engine, QJSEngine*);
 
     // A duration below 1 means the kind's own (2500, 2500, 2000, 3000 ms).
+    // Every text is cut to readableText's length.
     Q_INVOKABLE void info(const QString& message, int durationMs = 0) { show(ToastKind::Info, message, durationMs); }
     Q_INVOKABLE void warning(const QString& message, int durationMs = 0)
     {

@@ -1,6 +1,7 @@
 #include "core/web_page/web_page_model.h"
 
 #include "core/ui/theme.h"
+#include "core/web_page/web_navigation.h"
 #include "core/web_page/web_page_support.h"
 
 namespace qel {
@@ -30,11 +31,27 @@ void WebPageModel::setHtml(const QString& html)
         loadSource();
 }
 
+void WebPageModel::setScriptsEnabled(bool enabled)
+{
+    if (m_scriptsEnabled == enabled)
+        return;
+    m_scriptsEnabled = enabled;
+    emit sourceChanged();
+}
+
+bool WebPageModel::admitNavigation(const QUrl& url, int navigationType, bool)
+{
+    return admitWebNavigation(container(), url, navigationType, m_url.isEmpty() && !m_html.isEmpty(),
+                              QStringLiteral("[WebPage] "));
+}
+
 void WebPageModel::setWebViewItem(QObject* item)
 {
     if (m_webViewItem == item || !item || m_view)
         return;
     m_webViewItem = item;
+    // Before anything loads: the view asks this model about every navigation.
+    item->setProperty("navigationGuard", QVariant::fromValue<QObject*>(this));
     emit webViewChanged();
     if (m_complete)
         setWebView(std::make_unique<QuickWebPageView>(item));
@@ -89,6 +106,7 @@ void WebPageModel::loadSource()
     setError(QString());
     m_loading = false;
     setLoading(true);
+    m_view->setScriptsEnabled(m_scriptsEnabled);
     if (!m_url.isEmpty()) {
         m_remembered = m_url;
         m_view->load(QUrl(m_url));

@@ -22,6 +22,8 @@ class WebPageModel : public ViewModel {
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY sourceChanged)
     Q_PROPERTY(QString html READ html WRITE setHtml NOTIFY sourceChanged)
     Q_PROPERTY(QObject* webView READ webViewItem WRITE setWebViewItem NOTIFY webViewChanged)
+    // Whether the page runs scripts (on unless set off before it loads).
+    Q_PROPERTY(bool scriptsEnabled READ scriptsEnabled WRITE setScriptsEnabled NOTIFY sourceChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     // The error text's key; "" while there is none.
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
@@ -40,6 +42,8 @@ public:
     void setHtml(const QString& html);
     QObject* webViewItem() const { return m_webViewItem; }
     void setWebViewItem(QObject* item);
+    bool scriptsEnabled() const { return m_scriptsEnabled; }
+    void setScriptsEnabled(bool enabled);
 
     bool loading() const { return m_loading; }
     QString errorKey() const { return m_errorKey; }
@@ -54,6 +58,9 @@ public:
 
     // Clears the error and reloads the current document.
     Q_INVOKABLE void retry();
+    // The web view's question for each navigation (see web_navigation.h);
+    // the view refuses what this does not admit.
+    Q_INVOKABLE bool admitNavigation(const QUrl& url, int navigationType, bool mainFrame);
 
 signals:
     void sourceChanged();
@@ -73,6 +80,7 @@ private:
 
     QString m_url;
     QString m_html;
+    bool m_scriptsEnabled = true;
     QPointer<QObject> m_webViewItem;
     std::unique_ptr<WebPageView> m_view;
     bool m_complete = false;

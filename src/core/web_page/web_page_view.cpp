@@ -1,5 +1,7 @@
 #include "core/web_page/web_page_view.h"
 
+#include "core/links/link_schemes.h"
+
 #include <QVariant>
 
 namespace qel {
@@ -55,9 +57,19 @@ void QuickWebPageView::reload()
         QMetaObject::invokeMethod(m_view, "reload");
 }
 
+void QuickWebPageView::setScriptsEnabled(bool enabled)
+{
+    if (QObject* settings = m_view ? m_view->property("settings").value<QObject*>() : nullptr)
+        settings->setProperty("javascriptEnabled", enabled);
+}
+
 void QuickWebPageView::onLoadReported(int status, const QUrl& url, int errorDomain, int errorCode,
                                       const QString& errorString)
 {
+    // The engine reports the start (and the stop) of a navigation to a scheme
+    // it does not show before the view refuses it; the document shown stays.
+    if (!isWebScheme(url) && url.scheme() != u"data")
+        return;
     switch (classifyLoad({status, errorDomain, errorCode})) {
     case WebLoadReport::started:
         emit pageStarted(url);

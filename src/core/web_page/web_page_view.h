@@ -19,6 +19,8 @@ public:
     virtual void loadHtml(const QString& html) = 0;
     // Loads the current document again.
     virtual void reload() = 0;
+    // Whether the documents loaded from now on run their scripts.
+    virtual void setScriptsEnabled(bool) {}
 
 signals:
     // The main frame started a new document.
@@ -63,6 +65,7 @@ public:
     void load(const QUrl& url) override;
     void loadHtml(const QString& html) override;
     void reload() override;
+    void setScriptsEnabled(bool enabled) override;
 
     QObject* view() const { return m_view; }
 

@@ -42,7 +42,9 @@ BridgeChannel::BridgeChannel(WebViewController* controller, QPointer<ProviderCon
 
 QString BridgeChannel::runtimeScript()
 {
-    static const QString text = resourceText(QStringLiteral(":/qel/webview_bridge/bridge_runtime.js"));
+    static const QString text = resourceText(QStringLiteral(":/qel/webview_bridge/bridge_runtime.js"))
+                                    .replace(QStringLiteral("__QEL_MESSAGE_LIMIT__"),
+                                             QString::number(kMaxMessageLength));
     return text;
 }
 
@@ -51,7 +53,13 @@ QString BridgeChannel::channelScript()
     static const QString text = QStringLiteral("(function () {\n") +
                                 resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\n") +
                                 resourceText(QStringLiteral(":/qel/webview_bridge/bridge_channel.js")) +
-                                QStringLiteral("(QWebChannel);\n})();\n");
+                                QStringLiteral("(QWebChannel, %1);\n})();\n").arg(kMaxMessageLength);
+    return text;
+}
+
+QString BridgeChannel::postScript()
+{
+    static const QString text = resourceText(QStringLiteral(":/qel/webview_bridge/bridge_post.js"));
     return text;
 }
 
@@ -64,11 +72,13 @@ void BridgeChannel::attach()
         DiagnosticLog::write(m_ref, kSource, QStringLiteral("attach bridge failed: the web view is gone"));
         return;
     }
-    const WebUserScript channel{QStringLiteral("qel-bridge-channel"), channelScript(), false};
+    const WebUserScript channel{QStringLiteral("qel-bridge-channel"), channelScript(), false, true};
+    const WebUserScript post{QStringLiteral("qel-bridge-post"), postScript(), false};
     const WebUserScript runtime{QStringLiteral("qel-bridge-runtime"), runtimeScript(), true};
 
     const bool ok = m_controller->publishObject(channelName(), &m_endpoint) &&
-                    m_controller->addUserScript(channel) && m_controller->addUserScript(runtime);
+                    m_controller->addUserScript(channel) && m_controller->addUserScript(post) &&
+                    m_controller->addUserScript(runtime);
     if (!ok)
         DiagnosticLog::write(m_ref, kSource, QStringLiteral("attach bridge failed"));
 }
@@ -97,13 +107,19 @@ void BridgeChannel::run(const api::Json& message)
                              QStringLiteral("the web view is gone"), captureStackTrace(1));
 }
 
-void BridgeChannel::receive(const QString& text)
+void BridgeChannel::receive(const QString& text, double gestureAt)
 {
+    if (text.size() > kMaxMessageLength) {
+        DiagnosticLog::write(m_ref, kSource,
+                             QStringLiteral("oversized bridge payload dropped: %1 characters").arg(text.size()));
+        return;
+    }
     std::optional<BridgeRequest> request = BridgeRequest::tryParse(text);
     if (!request) {
         DiagnosticLog::write(m_ref, kSource, QStringLiteral("invalid bridge payload: ") + text);
         return;
     }
+    request->gestureAt = gestureAt;
     if (m_onRequest)
         m_onRequest(std::move(*request));
 }

@@ -15,16 +15,18 @@
 
 namespace qel {
 
-// The object the page reaches as window.QuintrelBridge (through the web
-// channel); it carries nothing but the posted texts.
+// The web channel object of the bridge world's end (bridge_channel.js); it
+// carries nothing but the posted texts and, with each, the time of the
+// user's input that activated the page (ms since the epoch, 0 for none).
 class BridgeEndpoint : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    Q_INVOKABLE void postMessage(const QString& text) { emit posted(text); }
+    Q_INVOKABLE void postMessage(const QString& text, double gestureAt) { emit posted(text, gestureAt); }
+    void postMessage(const QString& text) { postMessage(text, 0); }
 
 signals:
-    void posted(const QString& text);
+    void posted(const QString& text, double gestureAt);
 };
 
 class BridgeChannel : public QObject {
@@ -33,6 +35,10 @@ public:
     using RequestCallback = std::function<void(BridgeRequest)>;
 
     static QString channelName() { return QStringLiteral("QuintrelBridge"); }
+    // The longest text a page may post, in UTF-16 units; a request is far
+    // shorter. The page runtime answers a longer call 1001 itself, the bridge
+    // world drops a longer text, and so does receive().
+    static constexpr qsizetype kMaxMessageLength = 256 * 1024;
 
     // `ref` is the page's state container (used to mask the stored token in
     // diagnostic notes).
@@ -52,12 +58,14 @@ public:
 
     // One posted text: a well-formed request goes to onRequest, anything
     // else is noted and gets no answer.
-    void receive(const QString& text);
+    void receive(const QString& text, double gestureAt = 0);
 
-    // The page runtime, and the main frame's channel script (the web
-    // channel's client library with window.QuintrelBridge).
+    // The page runtime; the main frame's channel script for the bridge world
+    // (the web channel's client library and the checks); the main frame's
+    // window.QuintrelBridge for the page.
     static QString runtimeScript();
     static QString channelScript();
+    static QString postScript();
 
     WebViewController* controller() const { return m_controller; }
 

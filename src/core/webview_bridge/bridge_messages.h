@@ -29,6 +29,10 @@ struct BridgeRequest {
     // Always an object: a request without one, or with anything else, has
     // empty parameters.
     api::Json params = api::Json::object();
+    // When the page had the user's activation as it posted the request: the
+    // time of that input (ms since the epoch, as the page's bridge world saw
+    // it); 0 without one.
+    double gestureAt = 0;
 
     // None for text that is not a JSON object with a non-empty "callId" and
     // "method" text.

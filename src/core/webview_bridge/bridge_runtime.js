@@ -13,16 +13,24 @@
   var listeners = Object.create(null);
   var sequence = 0;
 
+  // The longest message the client takes (longer ones never leave the page).
+  var LIMIT = __QEL_MESSAGE_LIMIT__;
+
+  // null when posted, else the failure the call is rejected with.
   function post(message) {
     var channel = window.QuintrelBridge;
     if (!channel || typeof channel.postMessage !== 'function') {
-      return false;
+      return { code: 500, msg: 'native bridge unavailable' };
     }
     try {
-      channel.postMessage(JSON.stringify(message));
-      return true;
+      var text = JSON.stringify(message);
+      if (text.length > LIMIT) {
+        return { code: 1001, msg: 'message too large' };
+      }
+      channel.postMessage(text);
+      return null;
     } catch (e) {
-      return false;
+      return { code: 500, msg: 'native bridge unavailable' };
     }
   }
 
@@ -31,9 +39,10 @@
       sequence += 1;
       var callId = 'c_' + Date.now() + '_' + sequence;
       pending[callId] = { resolve: resolve, reject: reject };
-      if (!post({ callId: callId, method: method, params: params || {} })) {
+      var failure = post({ callId: callId, method: method, params: params || {} });
+      if (failure) {
         delete pending[callId];
-        reject({ code: 500, msg: 'native bridge unavailable' });
+        reject(failure);
       }
     });
   }

@@ -24,6 +24,14 @@ BridgeSession::~BridgeSession()
     }
 }
 
+bool BridgeSession::takeGesture(double gestureAt)
+{
+    if (gestureAt <= m_lastGesture)
+        return false;
+    m_lastGesture = gestureAt;
+    return true;
+}
+
 void BridgeSession::onRequest(BridgeRequest request)
 {
     if (m_filter && !m_filter(request))

@@ -36,6 +36,10 @@ public:
     QPointer<ProviderContainer> ref() const { return m_ref; }
     BridgeHost* host() const { return m_host; }
 
+    // Uses up the user's input of a request (its gestureAt): true once per
+    // input, as a browser lets one click open one window; false for none.
+    bool takeGesture(double gestureAt);
+
     // "ui.showLoading" and "ui.hideLoading" of this page.
     void setLoadingShown(bool shown) { m_loadingShown = shown; }
     bool loadingShown() const { return m_loadingShown; }
@@ -51,6 +55,7 @@ private:
     BridgeChannel m_channel;
     RequestFilter m_filter;
     bool m_loadingShown = false;
+    double m_lastGesture = 0;
 };
 
 }  // namespace qel

@@ -65,7 +65,7 @@ bool QuickWebViewController::addUserScript(const WebUserScript& script)
             return p >= 0 && gadget->property(p).writeOnGadget(value.data(), v);
         };
         if (!set("name", script.name) || !set("sourceCode", script.sourceCode) ||
-            !set("injectionPoint", QStringLiteral("DocumentCreation")) || !set("worldId", 0u) ||
+            !set("injectionPoint", QStringLiteral("DocumentCreation")) || !set("worldId", script.bridgeWorld ? kBridgeWorldId : 0u) ||
             !set("runsOnSubFrames", script.runsOnSubFrames))
             return false;
         return insert.invoke(scripts, QGenericArgument(type.name(), value.constData()));
@@ -79,7 +79,8 @@ bool QuickWebViewController::publishObject(const QString& name, QObject* object)
         return false;
     if (!m_channel) {
         m_channel = new QQmlWebChannel(this);
-        if (!m_view->setProperty("webChannel", QVariant::fromValue<QQmlWebChannel*>(m_channel)))
+        if (!m_view->setProperty("webChannelWorld", kBridgeWorldId) ||
+            !m_view->setProperty("webChannel", QVariant::fromValue<QQmlWebChannel*>(m_channel)))
             return false;
     }
     m_channel->registerObject(name, object);

@@ -20,6 +20,9 @@ struct WebUserScript {
     QString sourceCode;
     // Subframes too, not only the main frame.
     bool runsOnSubFrames = false;
+    // In the bridge's own script world, which shares the document but none
+    // of the page's script objects, instead of the page's.
+    bool bridgeWorld = false;
 };
 
 class WebViewController : public QObject {
@@ -27,12 +30,17 @@ class WebViewController : public QObject {
 public:
     using QObject::QObject;
 
+    // The engine's first isolated script world.
+    static constexpr unsigned kBridgeWorldId = 1;
+
     // Runs `script` at the start of every document from now on (the main
     // frame's only unless the script says it runs on subframes). False when
     // the view is gone.
     virtual bool addUserScript(const WebUserScript& script) = 0;
-    // Publishes `object` to the main frame's scripts as the web channel
-    // object `name` (qt.webChannelTransport). Subframes never see it.
+    // Publishes `object` as the web channel object `name` to the main
+    // frame's scripts of the bridge's own world (qt.webChannelTransport is
+    // there only): the page's scripts cannot reach the transport and so
+    // cannot bypass the checks the bridge world makes. Subframes never see it.
     virtual bool publishObject(const QString& name, QObject* object) = 0;
     // Starts `script` in the main frame of the current document. False when
     // it could not be started (the view is gone).

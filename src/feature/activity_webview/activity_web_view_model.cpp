@@ -9,6 +9,7 @@
 #include "core/network/http_client_provider.h"
 #include "core/router/app_router.h"
 #include "core/ui/theme.h"
+#include "core/web_page/web_navigation.h"
 #include "core/web_page/web_page_support.h"
 #include "core/webview_bridge/diagnostic_log.h"
 #include "core/webview_bridge/handlers/activity_bridge_handlers.h"
@@ -114,6 +115,8 @@ void ActivityWebViewModel::setWebViewItem(QObject* item)
     if (!item || m_webViewItem == item)
         return;
     m_webViewItem = item;
+    // Before anything loads: the view asks this page about every navigation.
+    item->setProperty("navigationGuard", QVariant::fromValue<QObject*>(this));
     emit webViewChanged();
     setWebView(std::make_unique<QuickWebPageView>(item), std::make_unique<QuickWebViewController>(item));
 }
@@ -480,7 +483,7 @@ QCoro::Task<void> ActivityWebViewModel::openExternally(QString address)
     const QUrl url(address, QUrl::StrictMode);
     // Only web pages leave for the browser; any other scheme could start
     // an arbitrary handler of the system.
-    if (opener && url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
+    if (opener && url.isValid() && isWebScheme(url) && !url.host().isEmpty() && url.userInfo().isEmpty()) {
         try {
             opened = co_await opener->openExternal(url);
         } catch (...) {
@@ -489,6 +492,11 @@ QCoro::Task<void> ActivityWebViewModel::openExternally(QString address)
     }
     if (!opened && toasts)
         toasts->error(LocaleSettings::instance().currentTranslations()[u"activity.cannotOpen"].text());
+}
+
+bool ActivityWebViewModel::admitNavigation(const QUrl& url, int navigationType, bool)
+{
+    return admitWebNavigation(container(), url, navigationType, false, kTag);
 }
 
 ActivityWebViewModel::Body ActivityWebViewModel::body() const

@@ -115,6 +115,9 @@ public:
     Q_INVOKABLE void retry();
     // Opens the current address (or the arguments' own) outside the client.
     Q_INVOKABLE void openInBrowser();
+    // The web view's question for each navigation (see web_navigation.h);
+    // the view refuses what this does not admit.
+    Q_INVOKABLE bool admitNavigation(const QUrl& url, int navigationType, bool mainFrame);
 
     // What tests look at.
     const ActivityArgs& args() const { return m_args; }

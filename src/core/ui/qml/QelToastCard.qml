@@ -67,7 +67,13 @@ Item {
                 // last line's share the text sits in the middle of the card.
                 height: implicitHeight - (lineHeight - 1) * metrics.height
                 text: card.message
+                // Page and service texts: markup is shown, never loaded.
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                // Texts come cut to a readable length; the lines stay few
+                // even for one of narrow characters.
+                maximumLineCount: 6
+                elide: Text.ElideRight
                 font: Theme.bodyStrong
                 lineHeight: 1.35
                 color: Theme.textPrimary

@@ -13,6 +13,8 @@ Rectangle {
     property string title
     property string url
     property string html
+    // Off for documents that must not run scripts (the agreements).
+    property bool scriptsEnabled: true
 
     // Back was pressed: whoever showed the page takes it away.
     signal backRequested()
@@ -24,6 +26,7 @@ Rectangle {
         objectName: "webPageModel"
         url: root.url
         html: root.html
+        scriptsEnabled: root.scriptsEnabled
         webView: surface.item
     }
 

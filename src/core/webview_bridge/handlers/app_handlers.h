@@ -14,9 +14,11 @@ public:
     QCoro::Task<api::Json> handle(BridgeContext context) override;
 };
 
+// The device id follows the user across sites: not for an untrusted activity.
 class GetDeviceInfoHandler final : public BridgeHandler {
 public:
     QString method() const override { return QStringLiteral("device.getInfo"); }
+    bool requiresTrust() const override { return true; }
     QCoro::Task<api::Json> handle(BridgeContext context) override;
 };
 

@@ -18,7 +18,7 @@ std::shared_ptr<ToastSink> toasts(const BridgeContext& context)
 
 QCoro::Task<api::Json> ShowToastHandler::handle(BridgeContext context)
 {
-    const QString message = context.requireString("message");
+    const QString message = readableText(context.requireString("message"));
     const QString type = context.stringParam("type").value_or(QStringLiteral("info"));
     std::optional<int> duration;
     if (const std::optional<qint64> given = context.intParam("duration"))
@@ -39,7 +39,7 @@ QCoro::Task<api::Json> ShowToastHandler::handle(BridgeContext context)
 
 QCoro::Task<api::Json> ShowLoadingHandler::handle(BridgeContext context)
 {
-    const QString message = context.stringParam("message").value_or(QStringLiteral("加载中..."));
+    const QString message = readableText(context.stringParam("message").value_or(QStringLiteral("加载中...")));
     if (const std::shared_ptr<ToastSink> sink = toasts(context)) {
         sink->loading(message);
         if (context.session)
@@ -59,7 +59,7 @@ QCoro::Task<api::Json> HideLoadingHandler::handle(BridgeContext context)
 
 QCoro::Task<api::Json> SetTitleHandler::handle(BridgeContext context)
 {
-    const QString title = context.requireString("title");
+    const QString title = readableText(context.requireString("title"));
     if (m_onTitle)
         m_onTitle(title);
     co_return api::Json();

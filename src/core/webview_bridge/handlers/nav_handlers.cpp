@@ -2,6 +2,7 @@
 
 #include "core/links/link_providers.h"
 #include "core/links/link_schemes.h"
+#include "core/webview_bridge/bridge_session.h"
 
 namespace qel {
 
@@ -48,6 +49,16 @@ QCoro::Task<api::Json> OpenUrlHandler::handle(BridgeContext context)
         throw BridgeBadParams(QStringLiteral("url 必须是有效链接"));
     if (!isWebScheme(url))
         throw BridgeBadParams(QStringLiteral("url 仅支持 http/https"));
+    // A name and password in the address would be handed to the browser, or
+    // dress up a host as another ("https://bank.example@evil.example").
+    if (!url.userInfo().isEmpty())
+        throw BridgeBadParams(QStringLiteral("url 不能包含用户信息"));
+    // A page the client did not open itself opens a window only as a browser
+    // lets it: once per input of the user.
+    BridgeSession* session = context.session;
+    if (session && session->dispatcher().trust() != BridgeTrust::trusted &&
+        !session->takeGesture(context.request.gestureAt))
+        throw BridgeFailure(bridge_code::actionFailed, QStringLiteral("a user gesture is required"));
     const std::shared_ptr<SystemUrlOpener> opener =
         context.ref ? context.ref->read(systemUrlOpenerProvider)->value() : nullptr;
     bool opened = false;

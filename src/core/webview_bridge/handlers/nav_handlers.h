@@ -18,7 +18,8 @@ public:
     QCoro::Task<api::Json> handle(BridgeContext context) override;
 };
 
-// Only http and https addresses with a host reach the system's opener.
+// Only http and https addresses with a host and without user information
+// reach the system's opener; for an untrusted activity only on a user's input.
 class OpenUrlHandler final : public BridgeHandler {
 public:
     QString method() const override { return QStringLiteral("nav.openUrl"); }

@@ -4,7 +4,8 @@ import Qel.Router
 import Qel.WebPage
 
 // The privacy policy: the agreement document, open without sign-in. Once
-// it has arrived it shows in the in-app web page.
+// it has arrived it shows in the in-app web page, without scripts: the
+// document is the service's text, and a script in it could load anything.
 QelAgreementPage {
     objectName: "privacyPage"
     agreementType: "privacy-policy"
@@ -13,6 +14,7 @@ QelAgreementPage {
     documentPage: Component {
         QelWebPage {
             objectName: "privacyPageDocument"
+            scriptsEnabled: false
             onBackRequested: Navigation.back()
         }
     }

@@ -1,0 +1,381 @@
+// The web views against hostile pages, each in a real web view:
+// - a user's click on a link to a file share, a remote shell or desktop, a
+//   telephone, an unknown scheme or a mail address with an attachment
+//   reaches no handler of the system (and is noted without its query); a
+//   plain mail address goes to the client's opener; a web link stays;
+// - a call of 1 MB is refused with 1001, a long toast is cut, and 100 MB
+//   posted past the runtime never reach the client: the window's thread is
+//   never busy for long (its longest busy stretch is measured);
+// - markup in a toast loads nothing;
+// - an untrusted activity gets no device id and no clipboard, opens an
+//   address only once per click of the user, never one with credentials;
+// - the agreements' document runs no script.
+
+#include "core/links/link_providers.h"
+#include "core/links/agreement_document.h"
+#include "core/network/http_client_provider.h"
+#include "core/ui/toast.h"
+#include "core/ui/toast_sinks.h"
+#include "core/webview_bridge/handlers/activity_bridge_handlers.h"
+#include "engine/log_capture.h"
+#include "support/screen_harness.h"
+#include "webview_bridge/bridge_fakes.h"
+#include "webview_bridge/web_view_harness.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QtWebEngineQuick>
+#include <ctime>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+// Whatever reaches the desktop's own URL handling.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+
+public:
+    QStringList opened;
+};
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// The longest stretch the window's thread spent busy between two rounds of
+// its event loop: its own CPU time, so that a loaded machine's waits do not
+// count; the longest wall-clock gap is kept for the record.
+class BusyMeter : public QObject {
+public:
+    BusyMeter()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            const double cpu = threadCpuMs();
+            const qint64 wall = m_wall.elapsed();
+            m_maxCpuMs = std::max(m_maxCpuMs, cpu - m_lastCpu);
+            m_maxWallMs = std::max(m_maxWallMs, wall - m_lastWall);
+            m_lastCpu = cpu;
+            m_lastWall = wall;
+        });
+        m_wall.start();
+        m_lastCpu = threadCpuMs();
+        m_tick.start(5);
+    }
+    double maxCpuMs() const { return m_maxCpuMs; }
+    qint64 maxWallMs() const { return m_maxWallMs; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_wall;
+    double m_lastCpu = 0;
+    qint64 m_lastWall = 0;
+    double m_maxCpuMs = 0;
+    qint64 m_maxWallMs = 0;
+};
+
+const QByteArray kToastWindow = R"(
+import QtQuick
+import Qel.Ui
+ToastHost {
+    Rectangle { anchors.fill: parent; color: Theme.background }
+}
+)";
+
+// Whether an item of that name under `item` shows the text (list delegates
+// are items, not children, of their list).
+bool shownText(QQuickItem* item, const QString& name, const QString& text)
+{
+    if (item->objectName() == name && item->isVisible() && item->property("text").toString() == text)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return shownText(child, name, text); });
+}
+
+// A page that is one big button: a click anywhere runs `onclick`.
+QByteArray buttonPage(const QByteArray& onclick)
+{
+    return testPage("<button id='b' style='position:fixed;left:0;top:0;width:100%;height:100%' onclick=\"" +
+                    onclick + "\">go</button>");
+}
+
+}  // namespace
+
+class WebViewsHardeningTest : public QObject {
+    Q_OBJECT
+
+    PageServer m_server;
+    ProviderContainer m_container;
+    FakeHost m_host;
+    DesktopRecorder m_desktop;
+    std::shared_ptr<RecordingOpener> m_opener;
+
+    void clickMiddle(QQuickWindow* window, QQuickItem* item)
+    {
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
+    }
+    // A page that has just loaded may not take input yet: clicks again until
+    // the click had its effect.
+    bool clickUntil(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& effect)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            clickMiddle(window, item);
+            if (WebViewHarness::waitUntil(effect, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<WebViewHarness> openBridgePage(BridgeTrust trust, const QByteArray& html)
+    {
+        auto web = std::make_unique<WebViewHarness>(&m_container, &m_host,
+                                                    buildActivityBridgeHandlers(ActivityBridgeCallbacks{}), trust);
+        const QString path = QStringLiteral("/bridge%1").arg(++m_pageCount);
+        m_server.page(path, html);
+        if (!web->load(m_server.url(path)))
+            qFatal("the page did not load");
+        return web;
+    }
+    int m_pageCount = 0;
+
+    static Json code(int c, const QString& msg) { return Json{{"code", c}, {"msg", msg.toStdString()}}; }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* scheme : {"smb", "ssh", "vnc", "tel", "mailto", "qel-unknown", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_desktop, "open");
+        m_opener = std::make_shared<RecordingOpener>();
+        m_container.read(systemUrlOpenerProvider)->set(m_opener);
+        m_container.read(toastSinkProvider)->set(std::make_shared<UiToastSink>(m_container));
+    }
+    void cleanupTestCase()
+    {
+        for (const char* scheme : {"smb", "ssh", "vnc", "tel", "mailto", "qel-unknown", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    void init()
+    {
+        m_opener->opened.clear();
+        m_desktop.opened.clear();
+    }
+
+    // A user's click on a link of the in-app page.
+    void linkClicks_data()
+    {
+        QTest::addColumn<QString>("href");
+        // What the log notes of a refused address; "" where it is not refused.
+        QTest::addColumn<QString>("refusedAs");
+        QTest::addColumn<QString>("toOpener");
+        QTest::newRow("file share") << "smb://files.example/share?x=1" << "smb://files.example/share" << "";
+        QTest::newRow("remote shell") << "ssh://root@host.example" << "ssh://host.example" << "";
+        QTest::newRow("remote desktop") << "vnc://host.example:5900" << "vnc://host.example:5900" << "";
+        QTest::newRow("telephone") << "tel:+15550100" << "tel:+15550100" << "";
+        QTest::newRow("mail with attachment") << "mailto:a@example.com?attach=/etc/passwd"
+                                              << "mailto:a@example.com" << "";
+        QTest::newRow("unknown scheme") << "qel-unknown://run?cmd=x" << "qel-unknown://run" << "";
+        QTest::newRow("plain mail") << "mailto:a@example.com?subject=Hi" << ""
+                                    << "mailto:a@example.com?subject=Hi";
+        QTest::newRow("web page") << "/second" << "" << "";
+    }
+    void linkClicks()
+    {
+        QFETCH(QString, href);
+        QFETCH(QString, refusedAs);
+        QFETCH(QString, toOpener);
+        const QString path = QStringLiteral("/links%1").arg(++m_pageCount);
+        m_server.page(path, "<!doctype html><body style='margin:0'><a href='" + href.toUtf8() +
+                                "' style='position:fixed;left:0;top:0;width:100%;height:100%'>link</a></body>");
+        m_server.page(QStringLiteral("/second"), "<!doctype html><p>second</p>");
+        UiHarness ui(m_container, QSize(400, 600));
+        QVERIFY(ui.load(QStringLiteral("qrc:/qt/qml/Qel/WebPage/QelWebPage.qml"),
+                        {{QStringLiteral("title"), QStringLiteral("Links")},
+                         {QStringLiteral("url"), m_server.url(path).toString()}}));
+        QObject* model = ui.findObject(QStringLiteral("webPageModel"));
+        QVERIFY(WebViewHarness::waitUntil([&] { return !model->property("loading").toBool(); }, 60000));
+        QCOMPARE(model->property("errorKey").toString(), QString());
+        auto capture = LogCapture::install();
+        QQuickItem* view = ui.find(QStringLiteral("webPageView"));
+        if (!refusedAs.isEmpty()) {
+            const QString note = QStringLiteral("app: [WebPage] navigation refused: ") + refusedAs;
+            QVERIFY2(clickUntil(ui.window(), view, [&] { return capture->lines().contains(note); }),
+                     qPrintable(capture->lines().join(u'\n')));
+            QVERIFY(m_opener->opened.isEmpty());
+        } else if (!toOpener.isEmpty()) {
+            QVERIFY(clickUntil(ui.window(), view, [&] { return !m_opener->opened.isEmpty(); }));
+            QCOMPARE(m_opener->opened.first(), toOpener);
+        } else {
+            QVERIFY(clickUntil(ui.window(), view, [&] {
+                return view->property("url").toUrl().path() == u"/second" && !model->property("loading").toBool();
+            }));
+            QVERIFY(m_opener->opened.isEmpty());
+        }
+        LogCapture::uninstall();
+        // The page still shows, without an error or a spinner left behind.
+        QVERIFY(!model->property("loading").toBool());
+        QCOMPARE(model->property("errorKey").toString(), QString());
+        QCOMPARE(m_desktop.opened, QStringList());
+        ui.takeWarnings();
+    }
+
+    // 1 MB in one call, a long toast, and 100 MB posted past the runtime.
+    void bigMessagesLeaveTheWindowAnswering()
+    {
+        UiHarness ui(m_container, QSize(480, 400));
+        QVERIFY(ui.loadQml(kToastWindow));
+        auto web = openBridgePage(BridgeTrust::trusted, testPage());
+        // What a first toast costs once (its card's code, the glyphs) is not
+        // the message's.
+        m_container.read(toastProvider)->info(QString(300, u'y'));
+        ui.settle();
+        m_container.read(toastProvider)->hide();
+        ui.settle();
+        BusyMeter meter;
+        QCOMPARE_JSON(rejection(web->callAndWait(QStringLiteral("ui.showToast"),
+                                                 QStringLiteral("{message: 'x'.repeat(1 << 20)}"))),
+                      code(1001, "message too large"));
+        QCOMPARE_JSON(resolved(web->callAndWait(QStringLiteral("ui.showToast"),
+                                                QStringLiteral("{message: 'y'.repeat(200000)}"))),
+                      "<undefined>");
+        ToastList* toasts = m_container.read(toastProvider)->active();
+        QVERIFY(WebViewHarness::waitUntil([&] { return !toasts->items().empty(); }));
+        QCOMPARE(toasts->items().back().message, QString(200, u'y') + u'…');
+        // The page's scripts cannot reach the transport, only the bridge's
+        // own end, which drops the text.
+        web->evaluate(QStringLiteral("QuintrelBridge.postMessage('z'.repeat(100 * 1024 * 1024)); "
+                                     "R.raw = typeof window.qt; true"));
+        QCOMPARE_JSON(web->waitFor(QStringLiteral("R.raw")), "undefined");
+        // Answered as before.
+        QCOMPARE_JSON(resolved(web->callAndWait(QStringLiteral("app.getInfo")))["platform"], "macos");
+        ui.settle();
+        qInfo("longest busy stretch of the window's thread: %.1f ms (longest wall-clock gap %lld ms)",
+              meter.maxCpuMs(), meter.maxWallMs());
+        // Typically about 10 ms; the engine's own thread work after the page
+        // made 100 MB has taken about 250 ms in some runs on a loaded machine.
+        QVERIFY2(meter.maxCpuMs() < 500, qPrintable(QString::number(meter.maxCpuMs())));
+        m_container.read(toastProvider)->hide();
+    }
+
+    void markupInAToastLoadsNothing()
+    {
+        UiHarness ui(m_container, QSize(480, 400));
+        QVERIFY(ui.loadQml(kToastWindow));
+        auto web = openBridgePage(BridgeTrust::trusted, testPage());
+        const QString markup = QStringLiteral("<img src='%1'>").arg(m_server.url(QStringLiteral("/toast.png")).toString());
+        web->callAndWait(QStringLiteral("ui.showToast"), QStringLiteral("{message: %1}").arg(WebViewHarness::quoted(markup)));
+        QVERIFY(ui.waitFor([&] {
+            return shownText(ui.root(), QStringLiteral("toastMessage"), markup);
+        }));
+        ui.settle();
+        ui.settle();
+        QCOMPARE(m_server.requests(QStringLiteral("/toast.png")), 0);
+        m_container.read(toastProvider)->hide();
+    }
+
+    void untrustedActivityGetsAPlainPagesRights()
+    {
+        auto web = openBridgePage(
+            BridgeTrust::untrusted,
+            buttonPage("track('first', JSBridge.call('nav.openUrl', {url: 'https://example.com/a'}));"
+                       "track('second', JSBridge.call('nav.openUrl', {url: 'https://example.com/b'}));"));
+        for (const char* method : {"device.getInfo", "clipboard.copy", "share.invoke"})
+            QCOMPARE_JSON(rejection(web->callAndWait(QString::fromLatin1(method), QStringLiteral("{text: 'x'}"))),
+                          code(401, "login required"));
+        const Json refused = code(1004, "a user gesture is required");
+        QCOMPARE_JSON(rejection(web->callAndWait(QStringLiteral("nav.openUrl"),
+                                                 QStringLiteral("{url: 'https://example.com/x'}"))),
+                      refused);
+        QVERIFY(m_opener->opened.isEmpty());
+
+        // One click opens one address.
+        QVERIFY(clickUntil(web->window(), qobject_cast<QQuickItem*>(web->view()),
+                           [&] { return !web->json(QStringLiteral("R.second")).is_null(); }));
+        QCOMPARE_JSON(resolved(web->outcome(QStringLiteral("first"))), "<undefined>");
+        QCOMPARE_JSON(rejection(web->outcome(QStringLiteral("second"))), refused);
+        QCOMPARE(m_opener->opened, QStringList{QStringLiteral("https://example.com/a")});
+        QCOMPARE(m_desktop.opened, QStringList());
+    }
+
+    // No page, trusted or not, opens an address with a name and password.
+    void credentialsInAnAddressAreRefused()
+    {
+        auto web = openBridgePage(BridgeTrust::trusted, testPage());
+        for (const char* address : {"https://user:secret@example.com/", "https://bank.example@evil.example/"})
+            QCOMPARE_JSON(rejection(web->callAndWait(QStringLiteral("nav.openUrl"),
+                                                     QStringLiteral("{url: '%1'}").arg(QLatin1String(address)))),
+                          code(1001, "url 不能包含用户信息"));
+        QVERIFY(m_opener->opened.isEmpty());
+    }
+
+    // The terms and privacy pages show the service's document with scripts
+    // off (the in-app page keeps them for other pages); its own markup
+    // still loads.
+    void agreementDocumentRunsNoScript_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("agreementType");
+        QTest::addColumn<bool>("scripts");
+        QTest::newRow("terms") << "qrc:/qt/qml/Qel/Terms/TermsPage.qml" << "user-agreement" << false;
+        QTest::newRow("privacy") << "qrc:/qt/qml/Qel/Privacy/PrivacyPage.qml" << "privacy-policy" << false;
+        QTest::newRow("other page") << "qrc:/qt/qml/Qel/WebPage/QelWebPage.qml" << "" << true;
+    }
+    void agreementDocumentRunsNoScript()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, agreementType);
+        QFETCH(bool, scripts);
+        const QString suffix = QString::number(++m_pageCount);
+        const QString path = QStringLiteral("/document") + suffix;
+        m_server.page(path, "<!doctype html><body><img src='/static" + suffix.toUtf8() +
+                                ".png'><script>new Image().src = '/beacon" + suffix.toUtf8() +
+                                "'; var f = document.createElement('iframe'); f.src = '/frame" + suffix.toUtf8() +
+                                "'; document.body.appendChild(f);</script></body>");
+        const QString url = m_server.url(path).toString();
+        UiHarness ui(m_container, QSize(400, 600));
+        QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Document")}};
+        if (agreementType.isEmpty()) {
+            properties[QStringLiteral("url")] = url;
+        } else {
+            ui.container().overrideWith(agreementProvider(agreementType), [url](Ref&) {
+                auto* holder = new AgreementHolder();
+                AgreementDocument document;
+                document.url = url;
+                holder->setState(AsyncValue<std::optional<AgreementDocument>>::data(document));
+                return holder;
+            });
+        }
+        QVERIFY(ui.load(page, properties));
+        const QString image = QStringLiteral("/static") + suffix + QStringLiteral(".png");
+        QVERIFY(WebViewHarness::waitUntil([&] {
+            QObject* model = ui.findObject(QStringLiteral("webPageModel"));
+            return model && !model->property("loading").toBool() && m_server.requests(image) == 1;
+        }, 60000));
+        if (scripts)
+            QVERIFY(WebViewHarness::waitUntil([&] {
+                return m_server.requests(QStringLiteral("/beacon") + suffix) == 1 &&
+                       m_server.requests(QStringLiteral("/frame") + suffix) == 1;
+            }));
+        QCOMPARE(m_server.requests(QStringLiteral("/beacon") + suffix), scripts ? 1 : 0);
+        QCOMPARE(m_server.requests(QStringLiteral("/frame") + suffix), scripts ? 1 : 0);
+        ui.takeWarnings();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    WebViewsHardeningTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_web_views.moc"
