@@ -60,7 +60,6 @@ Item {
             Text {
                 id: text
                 objectName: "toastMessage"
-                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, card.maxWidth - 12 - 16 - 30 - 10)
                 // The taller line adds its space below each line; without the
