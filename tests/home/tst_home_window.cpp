@@ -41,17 +41,6 @@ class TestHomeWindow : public QObject {
     ClientProcess m_client;
     EndlessServer m_stream;
 
-    // The client's log without its debug lines, printed whole (a failure
-    // message is cut short); "" so it can stand as the message.
-    const char* clientLog()
-    {
-        QByteArrayList kept;
-        for (const QByteArray& line : m_client.output().split('\n'))
-            if (!line.contains("[DEBUG]"))
-                kept << line;
-        qWarning().noquote() << kept.mid(qMax(0, kept.size() - 60)).join('\n');
-        return "see the client's log above";
-    }
     QString text(const QString& item, const QString& prop = QStringLiteral("text"))
     {
         return m_client.get(item, prop).toString();
@@ -118,12 +107,12 @@ class TestHomeWindow : public QObject {
     void connectAndWait()
     {
         QVERIFY(tap(QStringLiteral("connectButton")));
-        QVERIFY2(pillReads(QStringLiteral("Protected")), clientLog());
+        QVERIFY2(pillReads(QStringLiteral("Protected")), m_client.printLog());
     }
     void disconnectAndWait()
     {
         QVERIFY(tap(QStringLiteral("connectButton")));
-        QVERIFY2(pillReads(QStringLiteral("Not Protected"), 30'000), clientLog());
+        QVERIFY2(pillReads(QStringLiteral("Not Protected"), 30'000), m_client.printLog());
         QVERIFY(m_client.waitUntil([] { return !portListening(kMixedPort); }, 10'000));
     }
 
@@ -138,7 +127,7 @@ private slots:
         QVERIFY(m_stream.listen(QHostAddress::LocalHost));
         QProcessEnvironment env;
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel"), env), clientLog());
+        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel"), env), m_client.printLog());
     }
 
     void cleanupTestCase()
@@ -150,10 +139,10 @@ private slots:
 
     void guestReachesHome()
     {
-        QVERIFY2(m_client.waitFor(QStringLiteral("guestButton"), 60'000), clientLog());
+        QVERIFY2(m_client.waitFor(QStringLiteral("guestButton"), 60'000), m_client.printLog());
         QVERIFY(tap(QStringLiteral("guestButton")));
         // A new user accepts the agreement first.
-        QVERIFY2(m_client.waitFor(QStringLiteral("firstUseAgree"), 30'000), clientLog());
+        QVERIFY2(m_client.waitFor(QStringLiteral("firstUseAgree"), 30'000), m_client.printLog());
         QVERIFY(tap(QStringLiteral("firstUseAgree")));
         QVERIFY(m_client.waitFor(QStringLiteral("homePage")));
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000));

@@ -211,8 +211,11 @@ private slots:
         const QRectF label = rect(QStringLiteral("drawerLabel_about"));
         const QRectF version = rect(QStringLiteral("drawerVersion"));
         QVERIFY(!label.isEmpty() && !version.isEmpty());
-        QVERIFY2(label.right() <= version.left(),
-                 qPrintable(QStringLiteral("label ends at %1, version starts at %2").arg(label.right()).arg(version.left())));
+        // Beside the label, or on lines of its own below it when too long.
+        QVERIFY2(label.right() <= version.left() || label.bottom() <= version.top(),
+                 qPrintable(QStringLiteral("label at (%1, %2)-(%3, %4), version at (%5, %6)")
+                                .arg(label.left()).arg(label.top()).arg(label.right()).arg(label.bottom())
+                                .arg(version.left()).arg(version.top())));
         client().key(QStringLiteral("Escape"));
         QVERIFY(client().waitUntil(
             [&] { return !client().get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); }, 10'000));

@@ -34,16 +34,6 @@ class TestPathsClient : public QObject {
     std::unique_ptr<ClientProcess> m_client;
     EndlessServer m_endless;
 
-    // The client's log without its debug lines (the last 60), printed whole.
-    const char* clientLog()
-    {
-        QByteArrayList kept;
-        for (const QByteArray& line : m_client->output().split('\n'))
-            if (!line.contains("[DEBUG]"))
-                kept << line;
-        qWarning().noquote() << kept.mid(qMax(0, kept.size() - 60)).join('\n');
-        return "see the client's log above";
-    }
     QString text(const QString& item, const QString& prop = QStringLiteral("text"))
     {
         return m_client->get(item, prop).toString();
@@ -76,14 +66,14 @@ class TestPathsClient : public QObject {
     {
         QVERIFY(tap(QStringLiteral("guestButton")));
         QVERIFY(m_client->answerFirstUse(true));
-        QVERIFY2(m_client->waitFor(QStringLiteral("homePage")), clientLog());
+        QVERIFY2(m_client->waitFor(QStringLiteral("homePage")), m_client->printLog());
     }
     void connectAndWait()
     {
         QVERIFY(tap(QStringLiteral("connectButton")));
         QVERIFY2(m_client->waitUntil([&] { return text(QStringLiteral("statusPill")) == QStringLiteral("Protected"); },
                                      60'000),
-                 clientLog());
+                 m_client->printLog());
     }
 
 private slots:
@@ -114,15 +104,15 @@ private slots:
         QVERIFY(m_service.start(kServicePort));
         QProcessEnvironment env;
         env.insert(QStringLiteral("QEL_CORE_BREAK_TRAFFIC"), QStringLiteral("3"));
-        QVERIFY2(startClient(env), clientLog());
+        QVERIFY2(startClient(env), m_client->printLog());
         guestToHome();
         connectAndWait();
-        QVERIFY2(m_client->waitUntil([&] { return logged("traffic counters stream failed"); }, 30'000), clientLog());
+        QVERIFY2(m_client->waitUntil([&] { return logged("traffic counters stream failed"); }, 30'000), m_client->printLog());
         ProxiedDownload download(m_endless.serverPort());
         QVERIFY2(m_client->waitUntil(
                      [&] { return text(QStringLiteral("downloadTile"), QStringLiteral("value")) != QStringLiteral("0.0"); },
                      30'000),
-                 clientLog());
+                 m_client->printLog());
     }
 
     // Started with no service: the first base is kept. Once the service
@@ -130,10 +120,10 @@ private slots:
     // again, and the next try signs in and connects.
     void offlineStartThenServiceBack()
     {
-        QVERIFY2(startClient(), clientLog());
-        QVERIFY2(m_client->waitFor(QStringLiteral("guestButton"), 60'000), clientLog());
+        QVERIFY2(startClient(), m_client->printLog());
+        QVERIFY2(m_client->waitFor(QStringLiteral("guestButton"), 60'000), m_client->printLog());
         QVERIFY2(m_client->waitUntil([&] { return logged("no api base answered; using the first"); }, 30'000),
-                 clientLog());
+                 m_client->printLog());
         QVERIFY(m_service.start(kServicePort));
         // The first try may still go to the base chosen offline.
         QVERIFY(tap(QStringLiteral("guestButton")));
@@ -143,11 +133,11 @@ private slots:
                                 logged("api base chosen: http://127.0.0.1:18080");
                      },
                      30'000),
-                 clientLog());
+                 m_client->printLog());
         if (!m_client->visible(QStringLiteral("firstUseAgree")) && m_client->routePath() == QStringLiteral("/auth"))
             QVERIFY(tap(QStringLiteral("guestButton")));
         QVERIFY(m_client->answerFirstUse(true));
-        QVERIFY2(m_client->waitFor(QStringLiteral("homePage")), clientLog());
+        QVERIFY2(m_client->waitFor(QStringLiteral("homePage")), m_client->printLog());
         connectAndWait();
     }
 };

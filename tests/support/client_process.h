@@ -226,6 +226,17 @@ public:
         QFile f(m_dir.filePath(QStringLiteral("output")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // Prints the program's last 60 lines without its debug lines whole (a
+    // failure message is cut short); the returned text stands as the message.
+    const char* printLog() const
+    {
+        QByteArrayList kept;
+        for (const QByteArray& line : output().split('\n'))
+            if (!line.contains("[DEBUG]"))
+                kept << line;
+        qWarning().noquote() << kept.mid(qMax(0, kept.size() - 60)).join('\n');
+        return "see the client's log above";
+    }
     QString supportDir() const { return m_dir.filePath(QStringLiteral("support")); }
 
     // The tunnel helper the program started (as root) keeps running as a

@@ -70,9 +70,10 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 // Texts come cut to a readable length; the lines stay few
-                // even for one of narrow characters.
+                // even for one of narrow characters. No elision: the box is
+                // a little shorter than the lines (see height), which would
+                // elide the last one.
                 maximumLineCount: 6
-                elide: Text.ElideRight
                 font: Theme.bodyStrong
                 lineHeight: 1.35
                 color: Theme.textPrimary

@@ -316,9 +316,17 @@ Flickable {
                         }
                     }
                     QelPressable {
+                        id: entryButton
                         objectName: "drawer_" + entry.modelData.id
                         width: parent.width
-                        height: 48
+                        // What the label and the check button leave the version
+                        // beside the label; a version answer longer than that
+                        // goes on lines of its own below the label and the entry
+                        // grows, so neither is cut.
+                        readonly property real versionRoom: Math.max(0, width - 16 - 20 - 12 - entryLabel.implicitWidth - 12
+                                                                    - checkButton.width - versionRow.spacing - 10)
+                        readonly property bool versionBelow: versionRow.visible && versionText.implicitWidth > versionRoom
+                        height: versionBelow ? Math.max(48, labelRow.height + versionBelowText.height + 20) : 48
                         radius: 12
                         inkColor: Theme.white
                         accessibleName: entry.modelData.label
@@ -349,6 +357,7 @@ Flickable {
                             anchors.left: leading.right
                             anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
+                            anchors.verticalCenterOffset: entryButton.versionBelow ? -(versionBelowText.height + 2) / 2 : 0
                             spacing: 8
                             Text {
                                 textFormat: Text.PlainText
@@ -410,6 +419,21 @@ Flickable {
                                 }
                             }
                         }
+                        Text {
+                            id: versionBelowText
+                            objectName: visible ? "drawerVersion" : ""
+                            visible: entryButton.versionBelow
+                            textFormat: Text.PlainText
+                            anchors.top: labelRow.bottom
+                            anchors.topMargin: 2
+                            anchors.left: labelRow.left
+                            anchors.right: versionRow.left
+                            anchors.rightMargin: 12
+                            wrapMode: Text.Wrap
+                            text: entry.modelData.subtitle
+                            font: Kit.textStyle(Theme.label, 12, 500)
+                            color: Theme.alpha(Theme.white, 0.7)
+                        }
                         Row {
                             id: versionRow
                             visible: entry.modelData.check
@@ -418,18 +442,11 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
                             Text {
-                                objectName: "drawerVersion"
+                                id: versionText
+                                objectName: versionBelowText.visible ? "" : "drawerVersion"
+                                visible: !versionBelowText.visible
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
-                                // The version gives way before the entry's own label does:
-                                // it keeps what the label and the check button leave, on
-                                // two lines when one is too short.
-                                width: Math.min(implicitWidth, Math.max(0, entry.width - 16 - 20 - 12 - entryLabel.implicitWidth - 12
-                                                                          - checkButton.width - versionRow.spacing - 10))
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                horizontalAlignment: Text.AlignRight
-                                elide: Text.ElideRight
                                 text: entry.modelData.subtitle
                                 font: Kit.textStyle(Theme.label, 12, 500)
                                 color: Theme.alpha(Theme.white, 0.7)
