@@ -361,6 +361,12 @@ QCoro::Task<void> ConnectNotifier::stop(int seconds)
     const bool engineDisconnected =
         engine.hasError() || (engine.hasValue() && engine.value().isDisconnected());
     if (engineDisconnected) {
+        // The tunnel is already down (a core that gave up after starting):
+        // nothing may still stand as the connected line.
+        if (m_container) {
+            m_container->read(connectionDelayProvider)->set(0);
+            m_container->read(connectedNodeProvider)->set(std::nullopt);
+        }
         setState(ConnectionStatus::disconnected());
         co_return;
     }
