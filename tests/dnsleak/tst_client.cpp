@@ -16,14 +16,6 @@
 using namespace qel;
 using namespace qel::test;
 
-namespace {
-
-constexpr quint16 kServicePort = 18080;  // the development build's service, geolocation and echo address
-constexpr quint16 kMixedPort = 13334;
-constexpr quint16 kHelperPort = 18020;
-
-}  // namespace
-
 class TstClient : public QObject {
     Q_OBJECT
 

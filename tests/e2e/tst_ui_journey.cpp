@@ -35,10 +35,6 @@ using namespace qel::test;
 
 namespace {
 
-constexpr quint16 kServicePort = 18080;
-constexpr quint16 kMixedPort = 13334;
-constexpr quint16 kHelperPort = 18020;
-
 // One GET with this process's events running (the service answers from
 // here too); the status, 0 when none came.
 int fetch(const QUrl& address, const QNetworkProxy& proxy = QNetworkProxy(QNetworkProxy::NoProxy))

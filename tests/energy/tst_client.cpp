@@ -15,14 +15,6 @@
 using namespace qel;
 using namespace qel::test;
 
-namespace {
-
-constexpr quint16 kServicePort = 18080;
-constexpr quint16 kMixedPort = 13334;
-constexpr quint16 kHelperPort = 18020;
-
-}  // namespace
-
 class TestClientRests : public QObject {
     Q_OBJECT
 
@@ -30,11 +22,6 @@ class TestClientRests : public QObject {
     ClientProcess m_client;
     bool m_started = false;
 
-    const char* clientLog()
-    {
-        qWarning().noquote() << m_client.output().right(6000);
-        return "see the client's log above";
-    }
     // The orb's scene time, also while the window is hidden.
     double orbTime()
     {
@@ -74,7 +61,7 @@ private slots:
             QSKIP("something already listens on 13334, 18020 or 18080");
         QVERIFY(m_service.start(kServicePort));
         QVERIFY(storeGuestSessionClosingToTray(m_client.supportDir(), m_service.baseUrl()));
-        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel")), clientLog());
+        QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel")), m_client.printLog());
         m_started = true;
     }
 
@@ -87,7 +74,7 @@ private slots:
 
     void orbRestsWhileTheWindowIsAway()
     {
-        QVERIFY2(m_client.waitFor(QStringLiteral("connectButton"), 60'000), clientLog());
+        QVERIFY2(m_client.waitFor(QStringLiteral("connectButton"), 60'000), m_client.printLog());
         QVERIFY(m_client.waitUntil(
             [&] {
                 return !m_client.visible(QStringLiteral("splashCurtain")) &&
@@ -100,7 +87,7 @@ private slots:
         QVERIFY2(m_client.waitUntil([&] { return m_client.get(QStringLiteral("connectButton"), QStringLiteral("phase")).toString() ==
                                                  QStringLiteral("orbit"); },
                                     60'000),
-                 clientLog());
+                 m_client.printLog());
         QCOMPARE(clientNotLive(m_client, ClientPlace::windowShown), QString());
         QVERIFY(!clientNotLive(m_client, ClientPlace::inTray).isEmpty());
         QVERIFY(orbMoves());

@@ -26,14 +26,6 @@
 using namespace qel;
 using namespace qel::test;
 
-namespace {
-
-constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP service address
-constexpr quint16 kMixedPort = 13334;
-constexpr quint16 kHelperPort = 18020;
-
-}  // namespace
-
 class TestHomeWindow : public QObject {
     Q_OBJECT
 

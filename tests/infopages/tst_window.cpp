@@ -21,10 +21,6 @@ using namespace qel::test;
 
 namespace {
 
-constexpr quint16 kServicePort = 18080;  // the development build's plain-HTTP service address
-constexpr quint16 kMixedPort = 13334;
-constexpr quint16 kHelperPort = 18020;
-
 // What the in-process service logs.
 QStringList g_serviceLog;
 QtMessageHandler g_previous = nullptr;

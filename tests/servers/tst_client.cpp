@@ -14,14 +14,9 @@
 #include <unistd.h>
 
 using namespace qel;
+using test::kHelperPort;
+using test::kMixedPort;
 using test::portListening;
-
-namespace {
-
-constexpr quint16 kMixedPort = 13334;
-constexpr quint16 kHelperPort = 18020;
-
-}  // namespace
 
 class TstServersClient : public QObject {
     Q_OBJECT

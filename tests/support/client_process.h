@@ -20,6 +20,13 @@
 
 namespace qel::test {
 
+// The fixed loopback ports of a development build: its plain-HTTP service
+// (also the geolocation and echo address), the core's mixed port and the
+// tunnel helper.
+inline constexpr quint16 kServicePort = 18080;
+inline constexpr quint16 kMixedPort = 13334;
+inline constexpr quint16 kHelperPort = 18020;
+
 // Whether something accepts connections on the loopback port.
 inline bool portListening(quint16 port)
 {
