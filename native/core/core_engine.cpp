@@ -156,6 +156,14 @@ void CoreEngine::postStatus(const std::string &status, const char *alert, const 
         event["alert"] = alert;
         event["message"] = message;
     }
+    if (switches.lateMs > 0 && switches.lateStatus == status) {
+        // The engine is never destroyed, so the thread may outlive the call.
+        std::thread([this, port, text = event.dump(), ms = switches.lateMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            post(port, text);
+        }).detach();
+        return;
+    }
     post(port, event.dump());
 }
 

@@ -15,16 +15,21 @@ TestSwitches TestSwitches::fromEnvironment() {
         if (colon != std::string::npos)
             switches.failStartMessage = text.substr(colon + 1);
     }
-    if (const char *delay = std::getenv("QEL_CORE_DELAY_STATUS"); delay && *delay) {
-        const std::string text = delay;
+    auto statusDelay = [](const char *name, std::string &status, int &ms) {
+        const char *value = std::getenv(name);
+        if (!value || !*value)
+            return;
+        const std::string text = value;
         const auto colon = text.find(':');
-        if (colon != std::string::npos) {
-            switches.delayedStatus = text.substr(0, colon);
-            switches.delayMs = std::atoi(text.c_str() + colon + 1);
-            if (switches.delayMs < 0 || switches.delayMs > 60000)
-                switches.delayMs = 0;
-        }
-    }
+        if (colon == std::string::npos)
+            return;
+        status = text.substr(0, colon);
+        ms = std::atoi(text.c_str() + colon + 1);
+        if (ms < 0 || ms > 60000)
+            ms = 0;
+    };
+    statusDelay("QEL_CORE_DELAY_STATUS", switches.delayedStatus, switches.delayMs);
+    statusDelay("QEL_CORE_LATE_STATUS", switches.lateStatus, switches.lateMs);
     if (const char *drop = std::getenv("QEL_CORE_DROP_PROXY"); drop && std::string(drop) == "1")
         switches.dropProxy = true;
     // Positive values only; anything else keeps the default.

@@ -12,6 +12,8 @@ namespace qelcore {
 // never read them.
 //   QEL_CORE_FAIL_START  = "<Alert>[:<message>]"  start ends in Stopped with that alert
 //   QEL_CORE_DELAY_STATUS = "<Status>:<ms>"         wait before posting that status
+//   QEL_CORE_LATE_STATUS = "<Status>:<ms>"          post that status that long after the
+//                                                   call that raised it has returned
 //   QEL_CORE_DROP_PROXY  = "1"                      close every proxy connection at once
 //   QEL_CORE_IDLE_TIMEOUT_MS = "<ms>"                 close proxy connections idle that long
 //   QEL_CORE_MAX_CONNECTIONS = "<count>"              proxy connections held at once
@@ -23,6 +25,8 @@ struct TestSwitches {
     std::string failStartMessage;
     std::string delayedStatus;
     int delayMs = 0;
+    std::string lateStatus;
+    int lateMs = 0;
     bool dropProxy = false;
     ProxyLimits proxyLimits;
     int breakTrafficAfter = 0;

@@ -34,6 +34,16 @@ QStringList rowNames(UiHarness& ui)
     }
 }
 
+// The view lays rows out as it gets to them, later on a busy machine: wait for
+// the expected names rather than reading them once.
+bool rowsAre(UiHarness& ui, const QStringList& expected)
+{
+    if (ui.waitFor([&] { return rowNames(ui) == expected; }))
+        return true;
+    qWarning() << "rows" << rowNames(ui) << "expected" << expected;
+    return false;
+}
+
 bool shows(UiHarness& ui, const char* name)
 {
     QQuickItem* item = ui.find(QString::fromLatin1(name));
@@ -57,7 +67,7 @@ private slots:
         QVERIFY(shows(ui, "groupSegments"));
         QVERIFY(!ui.find(QStringLiteral("groupCards")));
         QVERIFY(!shows(ui, "connectedNote"));
-        QCOMPARE(rowNames(ui), (QStringList{QStringLiteral("Japan"), QStringLiteral("Singapore")}));
+        QVERIFY(rowsAre(ui, QStringList{QStringLiteral("Japan"), QStringLiteral("Singapore")}));
 
         QVERIFY(ui.click(QStringLiteral("segment_1")));
         QVERIFY(ui.waitFor([&] { return rowNames(ui).contains(QStringLiteral("Germany")); }));
@@ -99,7 +109,7 @@ private slots:
         QVERIFY(ui.waitFor([&] { return shows(ui, "groupSegments"); }));
         QVERIFY(!ui.find(QStringLiteral("groupCards")));
         QCOMPARE(ui.find(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("king"));
-        QCOMPARE(rowNames(ui), QStringList{QStringLiteral("United Kingdom")});
+        QVERIFY(rowsAre(ui, QStringList{QStringLiteral("United Kingdom")}));
 
         QSignalSpy closed(ui.root()->findChild<ServersViewModel*>(), &ServersViewModel::closeRequested);
         QVERIFY(ui.click(QStringLiteral("autoRow")));
@@ -129,7 +139,7 @@ private slots:
         QVERIFY(ui.waitFor([&] { return shows(ui, "lineRow_0"); }));
         QVERIFY(!shows(ui, "groupSegments"));
         QVERIFY(!shows(ui, "groupCards"));
-        QCOMPARE(rowNames(ui), (QStringList{QStringLiteral("Japan"), QStringLiteral("Singapore")}));
+        QVERIFY(rowsAre(ui, QStringList{QStringLiteral("Japan"), QStringLiteral("Singapore")}));
 
         // Back takes the page off the stack, choosing nothing.
         QVERIFY(ui.click(QStringLiteral("headerBack")));

@@ -60,6 +60,13 @@ void ConnectNotifier::mirrorEngine()
     // failure comes with the status then, when no press waits to report it.
     if (!m_inFlight && wasConnecting && m_state.isDisconnected() && m_state.connectionFailure()) {
         m_log.warning(QStringLiteral("the core stopped the start: ") + m_state.connectionFailure()->toString());
+        // No tunnel came up: the line chosen for it is not connected, and no
+        // connection may be reported for it.
+        if (m_container) {
+            m_container->read(pendingNodeReportProvider)->set(std::nullopt);
+            m_container->read(connectedNodeProvider)->set(std::nullopt);
+            m_container->read(connectionDelayProvider)->set(0);
+        }
         toastError(translations()[u"errors.connectNotEstablishedDetail"].text());
     }
 }
