@@ -9,6 +9,41 @@ set(QEL_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 # they are read once per unit. Parsing headers is most of this build's time.
 option(QEL_UNITY_BUILD "Build the libraries and QML modules under src/ as unity units" ON)
 
+# The tests' precompiled headers. Most of a test source's compile is parsing
+# the same standard library, Qt, QCoro and JSON headers; the tests share one
+# precompiled copy of them. The compiler only uses the copy when the macros it
+# was made with are defined the same way for the source, so its host target
+# defines nothing that differs between tests: it links no Qt target (whose
+# QT_<module>_LIB macros differ from test to test) and takes the include
+# folders alone. Tests drop the QT_TESTCASE_* folder macros QtTest gives them
+# (only QFINDTESTDATA reads them, and no test does): qtestcase.h, in the copy,
+# reads them and they differ per test folder. The libraries under src/ have
+# none: their unity units already read each header once, and loading the
+# copy cost as much as it saved there.
+option(QEL_PCH "Share precompiled headers among the test sources" ON)
+
+function(qel_use_pch target)
+  if(NOT QEL_PCH)
+    return()
+  endif()
+  if(NOT TARGET qel_test_pch)
+    add_library(qel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch_host.cpp)
+    set_target_properties(qel_test_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    foreach(t Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick
+              Qt6::OpenGL Qt6::Test QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
+      target_include_directories(qel_test_pch SYSTEM PRIVATE $<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    target_compile_definitions(qel_test_pch PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+    target_compile_options(qel_test_pch PRIVATE ${QEL_TEST_OPTIMIZE})
+    target_precompile_headers(qel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test_pch.h)
+  endif()
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  target_precompile_headers(${target} REUSE_FROM qel_test_pch)
+  # Loading the copy costs more than the moc's nearly empty unit saves.
+  get_target_property(bin ${target} BINARY_DIR)
+  set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(qel_module name)
   cmake_parse_arguments(M "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -69,12 +104,42 @@ set(QEL_TEST_OPTIMIZE $<$<CONFIG:Release>:-O1>)
 #                [LABELS unit] [PORTS 13334 18020] [RESOURCE_LOCK name] [TIMEOUT 120] [ENV K=V ...]
 #                [RUNNER command args...])
 # RUNNER runs the test executable through a command (its path is appended last).
+#
+# The tst_*.cpp files of a folder's tests are compiled as one unit (see
+# _qel_finish_test_folder): most of a test's compile is what its folder's
+# tests share. Each test keeps its own program and CTest entry.
+option(QEL_TEST_UNITY "Compile the tst_*.cpp files of a test folder as one unit" ON)
+
 function(qel_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;PORTS;ENV;RUNNER" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  set(own_sources)
+  set(unit_files)
+  foreach(src ${T_SOURCES})
+    get_filename_component(abs ${src} ABSOLUTE)
+    get_filename_component(file ${src} NAME)
+    string(FIND "${abs}" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+    if(QEL_TEST_UNITY AND in_tests EQUAL 0 AND file MATCHES "\\.(cpp|h)$")
+      # The folder's unit takes the tests' own files; headers go there too, so
+      # their meta-object code is made once.
+      list(APPEND unit_files ${abs})
+    else()
+      list(APPEND own_sources ${src})
+    endif()
+  endforeach()
+  add_executable(${T_NAME} ${own_sources})
   target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  qel_use_pch(${T_NAME})
+  if(unit_files)
+    set_property(TARGET ${T_NAME} PROPERTY QEL_UNIT_FILES ${unit_files})
+    set_property(TARGET ${T_NAME} PROPERTY QEL_OWN_SOURCES ${own_sources})
+    get_property(folder_tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
+    if(NOT folder_tests)
+      cmake_language(DEFER CALL _qel_finish_test_folder)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY QEL_UNIT_TESTS ${T_NAME})
+  endif()
   qel_port_lock_command(lock_cmd ${T_PORTS})
   qel_import_qml_modules(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${lock_cmd} ${T_RUNNER} $<TARGET_FILE:${T_NAME}>)
@@ -91,6 +156,143 @@ function(qel_add_test)
   if(locks)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
+endfunction()
+
+# Gives a test its unit files the usual way: compiled in its own program.
+function(_qel_test_alone t)
+  get_target_property(files ${t} QEL_UNIT_FILES)
+  target_sources(${t} PRIVATE ${files})
+endfunction()
+
+# Runs when a test folder's CMakeLists.txt is done, so every setting made on
+# its tests after qel_add_test is known. Their tst_*.cpp files become one
+# unit, each file inside a namespace of its own, its `main` renamed and
+# recorded under the test's name (tests/support/test_registry.h); headers
+# are read once, before the namespaces, and Q_DECLARE_METATYPE lines (which
+# must stand outside any namespace) are hoisted with them. Every test program
+# of the folder links the unit and a main (tests/support/test_main.cpp) that
+# runs its own test. A folder with a single test, a file two tests share, or
+# two tests defining one macro differently keep the usual way.
+function(_qel_finish_test_folder)
+  get_property(tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
+  list(LENGTH tests count)
+  set(alone FALSE)
+  if(count LESS 2)
+    set(alone TRUE)
+  endif()
+  set(all_files)
+  set(macros)
+  foreach(t ${tests})
+    get_target_property(files ${t} QEL_UNIT_FILES)
+    foreach(f ${files})
+      if(f MATCHES "/tst_[^/]*\\.cpp$" AND f IN_LIST all_files)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    # Sources from outside the tests (a library's, compiled again) would be
+    # missing from the folder's other programs.
+    get_target_property(own ${t} QEL_OWN_SOURCES)
+    if(own)
+      set(alone TRUE)
+    endif()
+    list(APPEND all_files ${files})
+    get_target_property(defs ${t} COMPILE_DEFINITIONS)
+    if(defs)
+      foreach(d ${defs})
+        string(REGEX REPLACE "=.*" "" name "${d}")
+        if(DEFINED seen_${name} AND NOT "${seen_${name}}" STREQUAL "${d}")
+          set(alone TRUE)
+        endif()
+        set(seen_${name} "${d}")
+      endforeach()
+    endif()
+  endforeach()
+  if(alone)
+    foreach(t ${tests})
+      _qel_test_alone(${t})
+    endforeach()
+    return()
+  endif()
+  list(REMOVE_DUPLICATES all_files)
+
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(unit qel_tests_${folder})
+  set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${unit}.cpp)
+  set(head "// Generated: the tests of tests/${folder} compiled as one unit.\n")
+  set(body "")
+  set(registrations "")
+  set(metatypes)
+  set(dirs)
+  set(index 0)
+  foreach(t ${tests})
+    get_target_property(files ${t} QEL_UNIT_FILES)
+    foreach(f ${files})
+      if(NOT f MATCHES "/tst_[^/]*\\.cpp$")
+        continue()
+      endif()
+      math(EXPR index "${index} + 1")
+      get_filename_component(dir ${f} DIRECTORY)
+      list(APPEND dirs ${dir})
+      file(STRINGS ${f} includes REGEX "^#include ")
+      foreach(line ${includes})
+        if(NOT line MATCHES "\\.moc\"")
+          string(APPEND head "${line}\n")
+        endif()
+      endforeach()
+      file(STRINGS ${f} declared REGEX "^Q_DECLARE_METATYPE\\(")
+      list(APPEND metatypes ${declared})
+      string(APPEND body "namespace qel_test_file_${index} {\n#include \"${f}\"\n}  // namespace qel_test_file_${index}\n")
+      string(APPEND registrations
+        "static const bool qel_test_registered_${index} = qel::test::registerTestMain(\"${t}\", &qel_test_file_${index}::qel_test_main);\n")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES metatypes)
+  string(APPEND head "#include \"support/test_registry.h\"\n")
+  foreach(m ${metatypes})
+    string(APPEND head "${m}\n")
+  endforeach()
+  string(APPEND head "#undef Q_DECLARE_METATYPE\n#define Q_DECLARE_METATYPE(...)\n#define main(...) qel_test_main(__VA_ARGS__)\n")
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "${head}${body}#undef main\n${registrations}" @ONLY)
+
+  set(tst_files ${all_files})
+  list(FILTER tst_files INCLUDE REGEX "/tst_[^/]*\\.cpp$")
+  set_source_files_properties(${tst_files} PROPERTIES HEADER_FILE_ONLY ON)
+  add_library(${unit} OBJECT ${wrapper} ${all_files})
+  list(REMOVE_DUPLICATES dirs)
+  target_include_directories(${unit} PRIVATE ${dirs})
+  target_compile_options(${unit} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
+  qel_use_pch(${unit})
+  # Each program links what every test of the folder links (the unit holds
+  # all their code), without taking the others' compile settings.
+  set(link_all)
+  foreach(t ${tests})
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    foreach(l ${libs})
+      list(APPEND link_all "$<LINK_ONLY:${l}>")
+    endforeach()
+    target_link_libraries(${unit} PRIVATE ${libs})
+    target_include_directories(${unit} PRIVATE $<TARGET_PROPERTY:${t},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${unit} PRIVATE $<TARGET_PROPERTY:${t},COMPILE_DEFINITIONS>)
+    get_target_property(deps ${t} MANUALLY_ADDED_DEPENDENCIES)
+    if(deps)
+      add_dependencies(${unit} ${deps})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES link_all)
+  foreach(t ${tests})
+    set(entry ${CMAKE_CURRENT_BINARY_DIR}/${t}_entry.cpp)
+    file(CONFIGURE OUTPUT ${entry} CONTENT "// Generated: the test this program runs.\nextern const char qelTestEntry[] = \"${t}\";\n")
+    set_source_files_properties(${entry} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_AUTOGEN ON)
+    target_sources(${t} PRIVATE ${entry} $<TARGET_OBJECTS:${unit}>)
+    target_link_libraries(${t} PRIVATE ${link_all} qel_test_main)
+    get_target_property(own ${t} SOURCES)
+    list(FILTER own INCLUDE REGEX "\\.cpp$")
+    list(FILTER own EXCLUDE REGEX "(_entry|_qml_imports)\\.cpp$")
+    if(NOT own)
+      # Nothing of its own needs the moc.
+      set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
 endfunction()
 
 # A folder's QML module, on the library qel_module() made for it:

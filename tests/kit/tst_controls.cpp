@@ -220,8 +220,7 @@ private slots:
         dialog->setProperty("primaryLabel", primary);
         dialog->setProperty("secondaryLabel", secondary);
         // Keys reach the dialog of the active window.
-        ui.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window()));
+        QVERIFY(ui.activate());
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(ui.find("dialogPrimary")->isVisible(), !primary.isEmpty());
@@ -245,8 +244,7 @@ private slots:
         QObject* dialog = ui.root()->property("dialog").value<QObject*>();
         dialog->setProperty("primaryLabel", "Update");
         dialog->setProperty("dismissible", false);
-        ui.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window()));
+        QVERIFY(ui.activate());
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
         ui.key(Qt::Key_Escape);

@@ -35,8 +35,7 @@ QObject* openReward(UiHarness& ui, const QVariantMap& properties = {})
     QObject* dialog = ui.root()->property("dialog").value<QObject*>();
     for (auto it = properties.begin(); it != properties.end(); ++it)
         dialog->setProperty(it.key().toUtf8(), it.value());
-    ui.window()->requestActivate();
-    if (!QTest::qWaitForWindowActive(ui.window()))
+    if (!ui.activate())
         return nullptr;
     QMetaObject::invokeMethod(dialog, "open");
     if (!QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }))

@@ -96,17 +96,10 @@ struct DialogWorld {
             qFatal("no start-up check");
         return a;
     }
-    // Keys go to the window in front. Another test's window on this display
-    // (the client program of a window test) may take the front when it
-    // shows, so the window is brought back until it stays there.
+    // Keys go to the window in front.
     void toFront()
     {
-        for (int attempt = 0; attempt < 20 && QGuiApplication::focusWindow() != ui.window(); ++attempt) {
-            ui.window()->requestActivate();
-            if (!QTest::qWaitForWindowActive(ui.window(), 500))
-                continue;  // asked again
-        }
-        if (QGuiApplication::focusWindow() != ui.window())
+        if (!ui.activate())
             qFatal("the window did not come to the front");
     }
     void pressEscape()

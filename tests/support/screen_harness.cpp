@@ -219,10 +219,8 @@ bool UiHarness::type(const QString& objectName, const QString& text)
     // Another test's window on the shared display can take the activation
     // (and with it the active focus) between two keys; take it back first.
     const auto focus = [&] {
-        if (!m_window->isActive()) {
-            m_window->requestActivate();
-            QTest::qWaitForWindowActive(m_window, 2000);
-        }
+        if (!m_window->isActive())
+            activate();
         if (!item->hasActiveFocus())
             item->forceActiveFocus(Qt::OtherFocusReason);
         return item->hasActiveFocus();
@@ -242,6 +240,15 @@ void UiHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(m_window, key, modifiers);
     settle();
+}
+
+bool UiHarness::activate()
+{
+    if (!m_window)
+        return false;
+    if (QGuiApplication::focusWindow() != m_window.data())
+        m_window->requestActivate();
+    return QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == m_window.data(); }, 60000);
 }
 
 void UiHarness::settle()

@@ -66,11 +66,17 @@ public:
     // Gives the item focus and types text into the window.
     bool type(const QString& objectName, const QString& text);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Makes the window the one that takes keys. Each UI test has a display of
+    // its own, so the activation always comes; only a busy machine delays
+    // it, and the bound is there to catch a window that never shows.
+    bool activate();
 
     // Lets pending events, bindings and deferred deletions run and a frame render.
     void settle();
     // Waits (on the real event loop) until condition holds; false on time-out.
-    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+    // The bound only catches a condition that never comes: a loaded machine
+    // may take seconds for what is instant when quiet.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
     // Renders the window as it shows now.
     QImage grab();
 
