@@ -105,9 +105,9 @@ set(QEL_TEST_OPTIMIZE $<$<CONFIG:Release>:-O1>)
 #                [RUNNER command args...])
 # RUNNER runs the test executable through a command (its path is appended last).
 #
-# The tst_*.cpp files of a folder's tests are compiled as one unit (see
-# _qel_finish_test_folder): most of a test's compile is what its folder's
-# tests share. Each test keeps its own program and CTest entry.
+# A folder's tests are compiled as one unit (see _qel_finish_test_folder):
+# most of a test's compile is what its folder's tests share. Each test keeps
+# its own program and CTest entry.
 option(QEL_TEST_UNITY "Compile the tst_*.cpp files of a test folder as one unit" ON)
 
 function(qel_add_test)
@@ -171,8 +171,12 @@ endfunction()
 # are read once, before the namespaces, and Q_DECLARE_METATYPE lines (which
 # must stand outside any namespace) are hoisted with them. Every test program
 # of the folder links the unit and a main (tests/support/test_main.cpp) that
-# runs its own test. A folder with a single test, a file two tests share, or
-# two tests defining one macro differently keep the usual way.
+# runs its own test; the folder's other test sources are compiled once in the
+# unit too. The unit sees what all the folder's tests link, so QTEST_MAIN
+# makes the application the richest of them asks for (a QApplication when one
+# links widgets). A folder with a single test, a tst file two tests share, a
+# test compiling a library's sources, or two tests defining one macro
+# differently keep the usual way.
 function(_qel_finish_test_folder)
   get_property(tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
   list(LENGTH tests count)
@@ -181,7 +185,6 @@ function(_qel_finish_test_folder)
     set(alone TRUE)
   endif()
   set(all_files)
-  set(macros)
   foreach(t ${tests})
     get_target_property(files ${t} QEL_UNIT_FILES)
     foreach(f ${files})
