@@ -283,10 +283,12 @@ const bool registered = [] {
                 install(s, HomeFixture{});
                 service::OperatorService& service = gallery::webGalleryWorld().service;
                 service::ServiceSwitch sw;
-                sw.rawBody = service::OperatorService::envelope(
-                    0, {}, a.update ? api::Json{{"has_update", 1}, {"force", 0}, {"version", "1.3.0"}, {"url", ""}}
-                                    : api::Json{{"has_update", 0}, {"force", 0}, {"version", "1.2.0"}, {"url", ""}},
-                    false);
+                // The next version on offer, or the one running.
+                const api::Json answer{{"has_update", a.update ? 1 : 0},
+                                       {"force_update", 0},
+                                       {"latest_version", a.update ? "1.3.0" : "1.2.0"},
+                                       {"url", ""}};
+                sw.rawBody = service::OperatorService::envelope(0, {}, answer, false);
                 service.setSwitch(QStringLiteral("/api/update_version"), sw);
                 const QString base = service.baseUrl();
                 s.container.overrideWith(apiEnvironmentProvider, [base](Ref&) {
