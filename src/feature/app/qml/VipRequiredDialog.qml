@@ -128,12 +128,22 @@ QelDialog {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
                         Text {
+                            id: benefitTitle
                             textFormat: Text.PlainText
                             width: parent.width
                             text: Texts.t.text("dialogs.vipRequired.benefits." + modelData.key + ".title")
                             wrapMode: Text.Wrap
-                            font: Theme.bodyStrong
+                            // A word longer than the line (a German compound) is
+                            // set a little smaller rather than broken inside.
+                            font: Kit.textStyle(Theme.bodyStrong, Math.max(12, Math.min(Theme.bodyStrong.pixelSize,
+                                      Math.floor(Theme.bodyStrong.pixelSize * width / Math.max(1, longestWord.advanceWidth)))),
+                                  Theme.bodyStrong.weight)
                             color: Theme.textPrimary
+                            TextMetrics {
+                                id: longestWord
+                                font: Theme.bodyStrong
+                                text: benefitTitle.text.split(/\s+/).reduce((a, b) => b.length > a.length ? b : a, "")
+                            }
                         }
                         Text {
                             textFormat: Text.PlainText

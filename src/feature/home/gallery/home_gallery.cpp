@@ -1,6 +1,7 @@
 // The home screen's gallery entries: the page disconnected, connecting and
-// connected, the orb at fixed clock values, the line-permission dialog in
-// its forms, the float ball, and the drawer for a guest and for a member.
+// connected, the orb at fixed clock values, the notice banner and its
+// dialog, the line-permission dialog in its forms, the float ball, and the
+// drawer for a guest and for a member.
 // Everything runs over fixture holders: a scripted engine state, fixed line
 // groups, fixed live figures, and no service at all.
 
@@ -88,6 +89,8 @@ struct HomeFixture {
     std::optional<FloatBall> ball;
     std::optional<UserInfo> account;
     qint64 unread = 0;
+    // The active notice (the banner); none is pending, so it never opens by itself.
+    std::optional<HomeNotice> notice;
 };
 
 // The holders every home entry replaces: no service, no engine.
@@ -121,7 +124,8 @@ void install(gallery::Scene& s, const HomeFixture& f)
             n->setManualMode(*chosen);
         return n;
     });
-    c.overrideWith(homeNoticeProvider, [](Ref&) { return ready(std::optional<HomeNotice>()); });
+    const auto notice = f.notice;
+    c.overrideWith(homeNoticeProvider, [notice](Ref&) { return ready(notice); });
     c.overrideWith(pendingHomeNoticeProvider, [](Ref&) { return ready(std::optional<HomeNotice>()); });
     const auto ball = f.ball;
     c.overrideWith(floatBallProvider, [ball](Ref&) { return ready(ball); });
@@ -155,6 +159,22 @@ void connectedFigures(gallery::Scene& s)
 }
 
 const QString kPage = QStringLiteral("qrc:/qt/qml/Qel/Home/HomePage.qml");
+
+// A notice as the service sends it: a title, a short page and a link.
+HomeFixture withNotice()
+{
+    HomeFixture f;
+    HomeNotice n;
+    n.id = 7;
+    n.title = QStringLiteral("Spring sale: Premium at half price");
+    n.contentHtml = QStringLiteral(
+        "<h3>Half price until Sunday</h3>"
+        "<p>Every Premium plan costs half as much this week. Your new days are added to the ones you have.</p>"
+        "<p>Read the <a href=\"https://promo.test/rules\">rules of the sale</a>.</p>");
+    n.h5Url = QStringLiteral("https://promo.test/sale");
+    f.notice = n;
+    return f;
+}
 
 const bool registered = [] {
     gallery::add({
@@ -200,6 +220,29 @@ const bool registered = [] {
             connectedFigures(s);
             if (auto* list = s.root->findChild<QQuickItem*>(QStringLiteral("homeList")))
                 list->setProperty("contentY", 440);
+        },
+    });
+    gallery::add({
+        .name = "home-notice-banner",
+        .source = kPage,
+        .fixture = [](gallery::Scene& s) { install(s, withNotice()); },
+    });
+    // A tap on the banner opens the notice's dialog; its page is drawn by
+    // the web engine a few frames after it loaded.
+    gallery::add({
+        .name = "home-notice-dialog",
+        .source = kPage,
+        .fixture = [](gallery::Scene& s) { install(s, withNotice()); },
+        .ready = [](gallery::Scene& s) {
+            QObject* banner = s.root->findChild<QObject*>(QStringLiteral("noticeBanner"));
+            gallery::spinUntil([banner] { return banner && banner->property("visible").toBool(); }, 10000);
+            QMetaObject::invokeMethod(banner, "clicked");
+            QObject* view = nullptr;
+            gallery::spinUntil([&] { return (view = s.root->findChild<QObject*>(QStringLiteral("noticeWebView"))); },
+                               10000);
+            gallery::spinUntil(
+                [&] { return gallery::evaluateIn(view, QStringLiteral("document.readyState")) == u"complete"; });
+            gallery::awaitFrames(s.root);
         },
     });
     gallery::add({
@@ -283,10 +326,12 @@ const bool registered = [] {
                 install(s, HomeFixture{});
                 service::OperatorService& service = gallery::webGalleryWorld().service;
                 service::ServiceSwitch sw;
-                sw.rawBody = service::OperatorService::envelope(
-                    0, {}, a.update ? api::Json{{"has_update", 1}, {"force", 0}, {"version", "1.3.0"}, {"url", ""}}
-                                    : api::Json{{"has_update", 0}, {"force", 0}, {"version", "1.2.0"}, {"url", ""}},
-                    false);
+                // The next version on offer, or the one running.
+                const api::Json answer{{"has_update", a.update ? 1 : 0},
+                                       {"force_update", 0},
+                                       {"latest_version", a.update ? "1.3.0" : "1.2.0"},
+                                       {"url", ""}};
+                sw.rawBody = service::OperatorService::envelope(0, {}, answer, false);
                 service.setSwitch(QStringLiteral("/api/update_version"), sw);
                 const QString base = service.baseUrl();
                 s.container.overrideWith(apiEnvironmentProvider, [base](Ref&) {

@@ -247,7 +247,8 @@ Flickable {
             objectName: "drawerUpgrade"
             visible: !drawerModel.member
             width: parent.width
-            height: 56
+            // A label too long for one line wraps before the arrow and the card grows.
+            height: Math.max(56, upgradeLabel.implicitHeight + 24)
             radius: 16
             inkColor: Theme.white
             accessibleName: Texts.t.text("drawer.unlockPremium")
@@ -276,15 +277,20 @@ Flickable {
                 }
             }
             Text {
+                id: upgradeLabel
                 textFormat: Text.PlainText
                 anchors.left: upgradeBadge.right
                 anchors.leftMargin: 12
+                anchors.right: upgradeArrow.left
+                anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
+                wrapMode: Text.Wrap
                 text: Texts.t.text("drawer.unlockPremium")
                 font: Kit.textStyle(Theme.bodyStrong, 15, 800)
                 color: Theme.white
             }
             AppIcon {
+                id: upgradeArrow
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter

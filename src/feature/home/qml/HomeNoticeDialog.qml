@@ -35,5 +35,15 @@ QelDialog {
                 onLinkActivated: (link) => dialog.linkActivated(link)
             }
         }
+        // The web view draws square: a ring of the surface's colour whose
+        // inner edge is the frame's rounded outline covers its corners.
+        Rectangle {
+            anchors.fill: frame
+            anchors.margins: -8
+            radius: frame.radius + 8
+            color: "transparent"
+            border.width: 8
+            border.color: Theme.surface
+        }
     }
 }

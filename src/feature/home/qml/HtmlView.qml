@@ -10,6 +10,11 @@ Item {
     property string html
     signal linkActivated(url link)
 
+    // The document is fixed at its first read, so it is read only once both
+    // the page and the theme are set (the page alone would wrap it light).
+    property bool complete: false
+    Component.onCompleted: complete = true
+
     NoticeDocument {
         id: notice
         html: view.html
@@ -19,7 +24,7 @@ Item {
     // The web engine is loaded and started only when a notice shows.
     Loader {
         anchors.fill: parent
-        active: notice.document !== ""
+        active: view.complete && notice.document !== ""
         source: "HtmlWebView.qml"
         onLoaded: {
             item.notice = notice

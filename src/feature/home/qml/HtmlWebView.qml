@@ -7,6 +7,7 @@ import Qel.Home
 // home page). Without scripts, local files or new windows; it never leaves
 // its document: a tapped link is reported as `linkActivated`.
 WebEngineView {
+    objectName: "noticeWebView"
     // The notice's document, which also says which navigations stay.
     property NoticeDocument notice
     signal linkActivated(url link)

@@ -38,7 +38,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: root.label
             elide: Text.ElideRight
-            font: Kit.textStyle(Theme.caption, 9, 500)
+            font: Kit.textStyle(Theme.caption, 10, 500)
             color: Theme.textMuted
         }
     }
