@@ -9,41 +9,6 @@ set(QEL_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 # they are read once per unit. Parsing headers is most of this build's time.
 option(QEL_UNITY_BUILD "Build the libraries and QML modules under src/ as unity units" ON)
 
-# The tests' precompiled headers. Most of a test source's compile is parsing
-# the same standard library, Qt, QCoro and JSON headers; the tests share one
-# precompiled copy of them. The compiler only uses the copy when the macros it
-# was made with are defined the same way for the source, so its host target
-# defines nothing that differs between tests: it links no Qt target (whose
-# QT_<module>_LIB macros differ from test to test) and takes the include
-# folders alone. Tests drop the QT_TESTCASE_* folder macros QtTest gives them
-# (only QFINDTESTDATA reads them, and no test does): qtestcase.h, in the copy,
-# reads them and they differ per test folder. The libraries under src/ have
-# none: their unity units already read each header once, and loading the
-# copy cost as much as it saved there.
-option(QEL_PCH "Share precompiled headers among the test sources" ON)
-
-function(qel_use_pch target)
-  if(NOT QEL_PCH)
-    return()
-  endif()
-  if(NOT TARGET qel_test_pch)
-    add_library(qel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch_host.cpp)
-    set_target_properties(qel_test_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
-    foreach(t Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick
-              Qt6::OpenGL Qt6::Test QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
-      target_include_directories(qel_test_pch SYSTEM PRIVATE $<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>)
-    endforeach()
-    target_compile_definitions(qel_test_pch PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
-    target_compile_options(qel_test_pch PRIVATE ${QEL_TEST_OPTIMIZE})
-    target_precompile_headers(qel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test_pch.h)
-  endif()
-  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  target_precompile_headers(${target} REUSE_FROM qel_test_pch)
-  # Loading the copy costs more than the moc's nearly empty unit saves.
-  get_target_property(bin ${target} BINARY_DIR)
-  set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-endfunction()
-
 function(qel_module name)
   cmake_parse_arguments(M "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -130,7 +95,6 @@ function(qel_add_test)
   target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  qel_use_pch(${T_NAME})
   if(unit_files)
     set_property(TARGET ${T_NAME} PROPERTY QEL_UNIT_FILES ${unit_files})
     set_property(TARGET ${T_NAME} PROPERTY QEL_OWN_SOURCES ${own_sources})
@@ -264,7 +228,6 @@ function(_qel_finish_test_folder)
   list(REMOVE_DUPLICATES dirs)
   target_include_directories(${unit} PRIVATE ${dirs})
   target_compile_options(${unit} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
-  qel_use_pch(${unit})
   # Each program links what every test of the folder links (the unit holds
   # all their code), without taking the others' compile settings.
   set(link_all)
@@ -285,7 +248,7 @@ function(_qel_finish_test_folder)
   foreach(t ${tests})
     set(entry ${CMAKE_CURRENT_BINARY_DIR}/${t}_entry.cpp)
     file(CONFIGURE OUTPUT ${entry} CONTENT "// Generated: the test this program runs.\nextern const char qelTestEntry[] = \"${t}\";\n")
-    set_source_files_properties(${entry} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_AUTOGEN ON)
+    set_source_files_properties(${entry} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${t} PRIVATE ${entry} $<TARGET_OBJECTS:${unit}>)
     target_link_libraries(${t} PRIVATE ${link_all} qel_test_main)
     get_target_property(own ${t} SOURCES)

@@ -1,1 +1,0 @@
-// The precompiled headers' own translation unit: nothing of its own.
