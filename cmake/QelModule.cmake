@@ -251,13 +251,8 @@ function(_qel_finish_test_folder)
     set_source_files_properties(${entry} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${t} PRIVATE ${entry} $<TARGET_OBJECTS:${unit}>)
     target_link_libraries(${t} PRIVATE ${link_all} qel_test_main)
-    get_target_property(own ${t} SOURCES)
-    list(FILTER own INCLUDE REGEX "\\.cpp$")
-    list(FILTER own EXCLUDE REGEX "(_entry|_qml_imports)\\.cpp$")
-    if(NOT own)
-      # Nothing of its own needs the moc.
-      set_target_properties(${t} PROPERTIES AUTOMOC OFF)
-    endif()
+    # All its sources are in the unit: nothing of its own needs the moc.
+    set_target_properties(${t} PROPERTIES AUTOMOC OFF)
   endforeach()
 endfunction()
 

@@ -11,7 +11,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 #include <csignal>
-#include <unistd.h>
 
 using namespace qel;
 using namespace qel::test;
@@ -48,10 +47,8 @@ class TstClient : public QObject {
 private slots:
     void initTestCase()
     {
-        if (::geteuid() != 0)
-            QSKIP("the client starts its tunnel helper with root rights");
-        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
-            QSKIP("something already listens on 13334, 18020 or 18080");
+        if (const char* why = clientWorldUnavailable())
+            QSKIP(why);
         QVERIFY(m_service.start(kServicePort));
         QVERIFY2(m_client.start(QStringLiteral(QEL_CLIENT_PATH)), m_client.output().constData());
     }

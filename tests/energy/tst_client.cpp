@@ -55,10 +55,8 @@ class TestClientRests : public QObject {
 private slots:
     void initTestCase()
     {
-        if (::geteuid() != 0)
-            QSKIP("the client starts its tunnel helper with root rights");
-        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
-            QSKIP("something already listens on 13334, 18020 or 18080");
+        if (const char* why = clientWorldUnavailable())
+            QSKIP(why);
         QVERIFY(m_service.start(kServicePort));
         QVERIFY(storeGuestSessionClosingToTray(m_client.supportDir(), m_service.baseUrl()));
         QVERIFY2(m_client.start(QStringLiteral(QEL_BIN_DIR "/qel")), m_client.printLog());

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
-#include <unistd.h>
 
 using namespace qel;
 using namespace qel::test;
@@ -111,10 +110,8 @@ class TestHomeWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        if (::geteuid() != 0)
-            QSKIP("the client starts its tunnel helper with root rights");
-        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
-            QSKIP("something already listens on 13334, 18020 or 18080");
+        if (const char* why = clientWorldUnavailable())
+            QSKIP(why);
         QVERIFY(m_service.start(kServicePort));
         QVERIFY(m_stream.listen(QHostAddress::LocalHost));
         QProcessEnvironment env;

@@ -14,7 +14,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace qel;
 using namespace qel::test;
@@ -71,10 +70,8 @@ class TestPathsClient : public QObject {
 private slots:
     void initTestCase()
     {
-        if (::geteuid() != 0)
-            QSKIP("the client starts its tunnel helper with root rights");
-        if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
-            QSKIP("something already listens on 13334, 18020 or 18080");
+        if (const char* why = clientWorldUnavailable())
+            QSKIP(why);
         QVERIFY(m_endless.listen(QHostAddress::LocalHost));
     }
 

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace qel::test {
 
@@ -33,6 +34,17 @@ inline bool portListening(quint16 port)
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
     return s.waitForConnected(500);
+}
+
+// Why a test of the real client cannot run here, or null: the client starts
+// its tunnel helper as root and takes the fixed ports.
+inline const char* clientWorldUnavailable()
+{
+    if (::geteuid() != 0)
+        return "the client starts its tunnel helper with root rights";
+    if (portListening(kMixedPort) || portListening(kHelperPort) || portListening(kServicePort))
+        return "something already listens on 13334, 18020 or 18080";
+    return nullptr;
 }
 
 class ClientProcess {

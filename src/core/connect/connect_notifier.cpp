@@ -62,11 +62,9 @@ void ConnectNotifier::mirrorEngine()
         m_log.warning(QStringLiteral("the core stopped the start: ") + m_state.connectionFailure()->toString());
         // No tunnel came up: the line chosen for it is not connected, and no
         // connection may be reported for it.
-        if (m_container) {
+        if (m_container)
             m_container->read(pendingNodeReportProvider)->set(std::nullopt);
-            m_container->read(connectedNodeProvider)->set(std::nullopt);
-            m_container->read(connectionDelayProvider)->set(0);
-        }
+        forgetConnectedLine();
         toastError(translations()[u"errors.connectNotEstablishedDetail"].text());
     }
 }
@@ -80,6 +78,14 @@ void ConnectNotifier::setState(ConnectionStatus state)
     // the C library keeps what a session freed.
     if (sessionEnded)
         m_heapTrim.start();
+}
+
+void ConnectNotifier::forgetConnectedLine()
+{
+    if (!m_container)
+        return;
+    m_container->read(connectionDelayProvider)->set(0);
+    m_container->read(connectedNodeProvider)->set(std::nullopt);
 }
 
 void ConnectNotifier::toastError(const QString& message) const
@@ -370,18 +376,12 @@ QCoro::Task<void> ConnectNotifier::stop(int seconds)
     if (engineDisconnected) {
         // The tunnel is already down (a core that gave up after starting):
         // nothing may still stand as the connected line.
-        if (m_container) {
-            m_container->read(connectionDelayProvider)->set(0);
-            m_container->read(connectedNodeProvider)->set(std::nullopt);
-        }
+        forgetConnectedLine();
         setState(ConnectionStatus::disconnected());
         co_return;
     }
     setState(ConnectionStatus::disconnecting());
-    if (m_container) {
-        m_container->read(connectionDelayProvider)->set(0);
-        m_container->read(connectedNodeProvider)->set(std::nullopt);
-    }
+    forgetConnectedLine();
     if (seconds > 0) {
         co_await Clock::instance().sleep(qint64(seconds) * 1000);
         if (!self)

@@ -50,6 +50,8 @@ private:
     void checkpoint(const QPointer<ConnectNotifier>& self) const;
     void mirrorEngine();
     void setState(ConnectionStatus state);
+    // No line stands as connected, nor its measured delay.
+    void forgetConnectedLine();
     void toastError(const QString& message) const;
     void scheduleDelayCheck();
 
