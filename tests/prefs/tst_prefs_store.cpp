@@ -81,6 +81,9 @@ private slots:
         QVERIFY(await(store->remove(QStringLiteral("never there"))));
         auto again = loadStore(m_path);
         QCOMPARE(again->keys(), QStringList{QStringLiteral("b")});
+        // Each save replaced the file whole: nothing half-written stays beside it.
+        const QFileInfo file(m_path);
+        QCOMPARE(file.absoluteDir().entryList(QDir::Files | QDir::Hidden), QStringList{file.fileName()});
     }
 
     void nonFiniteRealIsRefused()

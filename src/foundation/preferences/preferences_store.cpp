@@ -7,9 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMutex>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QThreadPool>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace qel {
 
@@ -64,6 +73,39 @@ Json toJson(const PreferenceValue& value)
                 return v;
         },
         value);
+}
+
+// Makes the file's contents and its name in the folder durable, off the
+// calling thread. Saves that come while one flush waits share it.
+void flushToDiskLater(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    static QMutex lock;
+    static QSet<QString> queued;
+    {
+        QMutexLocker locked(&lock);
+        if (queued.contains(path))
+            return;
+        queued.insert(path);
+    }
+    QThreadPool::globalInstance()->start([path] {
+        {
+            QMutexLocker locked(&lock);
+            queued.remove(path);
+        }
+        const QByteArray file = QFile::encodeName(path);
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        for (const QByteArray& name : {file, folder}) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            ::fsync(fd);
+            ::close(fd);
+        }
+    });
+#else
+    Q_UNUSED(path);
+#endif
 }
 
 // "<file>.corrupt", or "<file>.corrupt-2"... when earlier ones exist.
@@ -264,22 +306,30 @@ bool PreferencesStore::writeFile(const std::map<QString, PreferenceValue>& value
         json[k.toStdString()] = toJson(v);
     const std::string text = json.dump(2);
 
-    QSaveFile file(m_options.filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the file and renamed over it, so a reader or a crash
+    // sees the old file or the new one, never half of either. The flush to
+    // the disk runs on a worker: on a busy disk it takes seconds, and a
+    // connect alone saves the preferences a dozen times.
+    const QFileInfo info(m_options.filePath);
+    QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    // QTemporaryFile creates it owner-only: the file holds account data.
+    if (!file.open()) {
         *error = file.errorString();
         return false;
     }
-    // Owner-only: the file holds account data.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
         *error = file.errorString();
         return false;
     }
+    std::error_code renamed;
+    std::filesystem::rename(file.fileName().toStdString(), m_options.filePath.toStdString(), renamed);
+    if (renamed) {
+        *error = QString::fromStdString(renamed.message());
+        return false;
+    }
+    file.setAutoRemove(false);
+    file.close();
+    flushToDiskLater(m_options.filePath);
     return true;
 }
 
