@@ -200,6 +200,8 @@ function(_qel_finish_test_folder)
       math(EXPR index "${index} + 1")
       get_filename_component(dir ${f} DIRECTORY)
       list(APPEND dirs ${dir})
+      # The wrapper copies the file's includes: a change of them configures again.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
       file(STRINGS ${f} includes REGEX "^#include ")
       foreach(line ${includes})
         if(NOT line MATCHES "\\.moc\"")

@@ -5,6 +5,7 @@
 #include "foundation/preferences/general_preferences.h"
 #include "foundation/preferences/keychain_secure_store.h"
 #include "prefs_support.h"
+#include "support/memory_secure_store.h"
 
 #include <QUuid>
 #include <QtTest>
@@ -90,6 +91,27 @@ private slots:
                                            PreferenceKeys::warp2WireguardConfig, QString())
                      .read(),
                  answer.value);
+    }
+
+    // The keychain answers over the bus, seconds later on a busy disk: the
+    // store reads the new credential meanwhile (a sign-in never reads as
+    // signed out halfway), and a refused write puts back what was there.
+    void credentialReadsNewWhileTheKeychainWrites()
+    {
+        const QString key = Preferences::accessToken.key();
+        auto store = loadStore(m_path, std::make_shared<KeychainSecureStore>(m_service));
+        auto task = store->setString(key, QStringLiteral("pending"));
+        QCOMPARE(store->getString(key), std::optional(QStringLiteral("pending")));
+        QVERIFY(await(std::move(task)));
+
+        auto refusing = std::make_shared<MemorySecureStore>();
+        auto other = loadStore(m_dir.filePath(QStringLiteral("other.json")), refusing);
+        QVERIFY(await(other->setString(key, QStringLiteral("kept"))));
+        refusing->refuseWrites = true;
+        QVERIFY(!await(other->setString(key, QStringLiteral("refused"))));
+        QCOMPARE(other->getString(key), std::optional(QStringLiteral("kept")));
+        QVERIFY(!await(other->setString(PreferenceKeys::warp2WireguardConfig, QStringLiteral("refused"))));
+        QVERIFY(!other->containsKey(PreferenceKeys::warp2WireguardConfig));
     }
 
     void holderGoneWhileTheKeychainAnswers()

@@ -63,7 +63,11 @@ class TstClientUi : public QObject {
     // for an answer; refusing it signs the user out again.
     bool home(bool accept)
     {
-        return at(QStringLiteral("/")) && m_client.answerFirstUse(accept);
+        if (at(QStringLiteral("/")) && m_client.answerFirstUse(accept))
+            return true;
+        qWarning("home never took the first-use answer (at %s)", qPrintable(location()));
+        m_client.printLog();
+        return false;
     }
     bool openLoginForm()
     {
@@ -139,7 +143,7 @@ private slots:
         m_client.key(QStringLiteral("Escape"));
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("drawerAccountName")); }, 10'000));
         navigation({{QStringLiteral("call"), QStringLiteral("push")}, {QStringLiteral("arg"), QStringLiteral("/bind/auth")}});
-        QVERIFY(m_client.waitFor(QStringLiteral("bindAuthPage")));
+        QVERIFY2(m_client.waitFor(QStringLiteral("bindAuthPage")), m_client.printLog());
 
         QVERIFY(type(QStringLiteral("identifierField"), kGuestMail));
         QVERIFY(m_client.waitUntil([&] { return m_client.enabled(QStringLiteral("sendCodeButton")); }, 5000));

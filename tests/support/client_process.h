@@ -239,11 +239,17 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
     qint64 pid() const { return m_process.processId(); }
-    // What the program printed (for a failing test's log).
+    // What the program printed (for a failing test's log), then what it
+    // logged once its log file took over from the console.
     QByteArray output() const
     {
-        QFile f(m_dir.filePath(QStringLiteral("output")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        QByteArray all;
+        for (const QString& name : {QStringLiteral("output"), QStringLiteral("support/app.log")}) {
+            QFile f(m_dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                all += f.readAll();
+        }
+        return all;
     }
     // Prints the program's last 60 lines without its debug lines whole (a
     // failure message is cut short); the returned text stands as the message.
@@ -251,7 +257,7 @@ public:
     {
         QByteArrayList kept;
         for (const QByteArray& line : output().split('\n'))
-            if (!line.contains("[DEBUG]"))
+            if (!line.contains("[DEBUG]") && !line.contains(" - [D] "))
                 kept << line;
         qWarning().noquote() << kept.mid(qMax(0, kept.size() - 60)).join('\n');
         return "see the client's log above";

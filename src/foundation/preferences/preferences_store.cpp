@@ -342,13 +342,26 @@ QCoro::Task<bool> PreferencesStore::setCredential(const QString& key, const QStr
     }
     auto self = shared_from_this();
     auto secure = m_options.secureStore;
+    // Readers see the new value while the credential store writes it (on a
+    // busy disk that takes seconds): a sign-in must not read as signed out
+    // halfway. A refused write puts back what was there.
+    std::optional<QString> before;
+    if (auto it = m_credentials.find(key); it != m_credentials.end())
+        before = it->second;
+    m_credentials[key] = value;
     const SecureStoreAnswer answer = co_await secure->write(key, value);
     if (!answer.ok()) {
         log().warning(QStringLiteral("cannot save credential [%1] in the %2: %3").arg(key, secure->name(), answer.error),
                       answer.error);
+        // Unless a later write took the key meanwhile.
+        if (auto it = self->m_credentials.find(key); it != self->m_credentials.end() && it->second == value) {
+            if (before)
+                it->second = *before;
+            else
+                self->m_credentials.erase(it);
+        }
         co_return false;
     }
-    self->m_credentials[key] = value;
     co_return true;
 }
 
