@@ -331,24 +331,18 @@ function(_qel_collect_qml_modules target out)
 endfunction()
 
 # A statically linked QML module is only found by the engine when the program
-# imports its plugin. This gives an executable the imports of every QML
-# module it links, in a generated source file; nothing when it links none.
+# imports its plugin. Linking the plugin library does that: Qt gives each one
+# an object that imports it, which goes into every program linking it (no
+# source of the program's own to compile).
 function(qel_import_qml_modules target)
   _qel_collect_qml_modules(${target} modules)
-  if(NOT modules)
-    return()
-  endif()
-  set(content "// Generated: the QML modules ${target} links.\n#include <QtQml/qqmlextensionplugin.h>\n")
   set(plugins)
   foreach(m ${modules})
-    get_target_property(cls ${m} QEL_QML_PLUGIN_CLASS)
-    string(APPEND content "Q_IMPORT_QML_PLUGIN(${cls})\n")
     list(APPEND plugins ${m}plugin)
   endforeach()
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_imports.cpp)
-  file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
-  target_sources(${target} PRIVATE ${file})
-  target_link_libraries(${target} PRIVATE ${plugins})
+  if(plugins)
+    target_link_libraries(${target} PRIVATE ${plugins})
+  endif()
 endfunction()
 
 # A test of screens: qel_add_test with the UI harness (tests/support/screen_harness.h)
