@@ -345,6 +345,43 @@ function(qel_import_qml_modules target)
   endif()
 endfunction()
 
+# Compiles files as units of up to BATCH files each, every file in a
+# namespace of its own so that their file-local names never meet; their
+# #include lines come first, outside those namespaces. For files that
+# define nothing outside their own file (entries that register themselves).
+#   qel_namespaced_units(qel_gallery PREFIX gallery BATCH 10 FILES a.cpp b.cpp)
+function(qel_namespaced_units target)
+  cmake_parse_arguments(N "" "PREFIX;BATCH" "FILES" ${ARGN})
+  set(batch 0)
+  set(count 0)
+  set(head "")
+  set(body "")
+  set(index 0)
+  list(LENGTH N_FILES total)
+  foreach(f ${N_FILES})
+    math(EXPR index "${index} + 1")
+    math(EXPR count "${count} + 1")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
+    file(STRINGS ${f} includes REGEX "^#include ")
+    foreach(line ${includes})
+      string(APPEND head "${line}\n")
+    endforeach()
+    string(APPEND body "namespace qel_${N_PREFIX}_file_${index} {\n#include \"${f}\"\n}  // namespace qel_${N_PREFIX}_file_${index}\n")
+    if(count EQUAL N_BATCH OR index EQUAL total)
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_unit_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${out} CONTENT "// Generated: files of ${target} compiled as one unit.\n${head}${body}" @ONLY)
+      set_source_files_properties(${out} PROPERTIES SKIP_AUTOGEN ON)
+      target_sources(${target} PRIVATE ${out})
+      math(EXPR batch "${batch} + 1")
+      set(count 0)
+      set(head "")
+      set(body "")
+    endif()
+  endforeach()
+  set_source_files_properties(${N_FILES} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${N_FILES})
+endfunction()
+
 # A test of screens: qel_add_test with the UI harness (tests/support/screen_harness.h)
 # linked, the `ui` label, and a real window on an X display of its own
 # (tests/support/own_display.sh), so that tests running beside it never take
