@@ -142,7 +142,18 @@ endfunction()
 # test compiling a library's sources, or two tests defining one macro
 # differently keep the usual way.
 function(_qel_finish_test_folder)
-  get_property(tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
+  get_property(all_tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
+  # A test compiling sources from outside the tests (a library's, built
+  # again) keeps the usual way: they would be missing from the others.
+  set(tests)
+  foreach(t ${all_tests})
+    get_target_property(own ${t} QEL_OWN_SOURCES)
+    if(own)
+      _qel_test_alone(${t})
+    else()
+      list(APPEND tests ${t})
+    endif()
+  endforeach()
   list(LENGTH tests count)
   set(alone FALSE)
   if(count LESS 2)
@@ -156,12 +167,6 @@ function(_qel_finish_test_folder)
         set(alone TRUE)
       endif()
     endforeach()
-    # Sources from outside the tests (a library's, compiled again) would be
-    # missing from the folder's other programs.
-    get_target_property(own ${t} QEL_OWN_SOURCES)
-    if(own)
-      set(alone TRUE)
-    endif()
     list(APPEND all_files ${files})
     get_target_property(defs ${t} COMPILE_DEFINITIONS)
     if(defs)
