@@ -103,14 +103,28 @@ public:
             m_lastError = QStringLiteral("not connected to the program");
             return {};
         }
-        m_socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        // Numbered, so that the answer to a command this side gave up on
+        // (a busy machine) is never taken for the answer to the next one.
+        const qint64 seq = ++m_seq;
+        QJsonObject numbered = command;
+        numbered.insert(QStringLiteral("seq"), seq);
+        m_socket.write(QJsonDocument(numbered).toJson(QJsonDocument::Compact) + '\n');
         m_socket.flush();
         QElapsedTimer timer;
         timer.start();
-        while (!m_socket.canReadLine() && timer.elapsed() < 10'000 && m_socket.state() == QLocalSocket::ConnectedState)
-            m_socket.waitForReadyRead(200);
-        const QJsonObject answer =
-            m_socket.canReadLine() ? QJsonDocument::fromJson(m_socket.readLine()).object() : QJsonObject();
+        QJsonObject answer;
+        while (timer.elapsed() < 30'000 && m_socket.state() == QLocalSocket::ConnectedState) {
+            if (!m_socket.canReadLine()) {
+                m_socket.waitForReadyRead(200);
+                continue;
+            }
+            const QJsonObject line = QJsonDocument::fromJson(m_socket.readLine()).object();
+            if (line.value(QStringLiteral("seq")).toInteger() == seq) {
+                answer = line;
+                answer.remove(QStringLiteral("seq"));
+                break;
+            }
+        }
         m_lastError = answer.isEmpty() ? QStringLiteral("no answer from the program")
                                        : answer.value(QStringLiteral("error")).toString();
         return answer;
@@ -291,6 +305,7 @@ private:
     QLocalSocket m_socket;
     QString m_socketPath;
     QString m_lastError;
+    qint64 m_seq = 0;
 };
 
 }  // namespace qel::test

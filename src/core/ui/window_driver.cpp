@@ -287,7 +287,11 @@ bool WindowDriver::listen(const QString& path)
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 while (socket->canReadLine()) {
                     const QJsonObject command = QJsonDocument::fromJson(socket->readLine()).object();
-                    const QJsonObject answer = run(command);
+                    QJsonObject answer = run(command);
+                    // The caller may have given up waiting: the number tells
+                    // it which command a late answer belongs to.
+                    if (command.contains(QStringLiteral("seq")))
+                        answer.insert(QStringLiteral("seq"), command.value(QStringLiteral("seq")));
                     socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
                     socket->flush();
                 }
