@@ -149,6 +149,36 @@ private slots:
         QVERIFY(!w.container->read(currentUserInfoProvider)->state());
     }
 
+    // The keychain may answer seconds later on a busy disk. Meanwhile the
+    // user reads as signed in, a client for the service built anew carries
+    // the token, and a refusal answered to a client built before the token
+    // (no token) leaves the new session alone.
+    void signedInWhileTheKeychainStillWrites()
+    {
+        AccountWorld w;
+        w.secure->holdWrites = true;
+        std::optional<UserInfo> info;
+        auto run = [&]() -> QCoro::Task<void> {
+            auto answer = co_await signInAsGuest(*w.container);
+            if (answer)
+                info = *answer;
+        };
+        auto running = run();
+        QTRY_VERIFY_WITH_TIMEOUT(w.container->read(loginStateProvider)->value(), 20'000);
+        QVERIFY(w.secure->values.empty());
+        const std::optional<QString> token = w.storedToken();
+        QVERIFY(token && !token->isEmpty());
+        QCOMPARE(w.container->read(httpClientProvider)->client()->api()->token, token);
+        wait(ApiHttpClient::unauthorizedCallback(w.container->read(apiSessionStoreProvider), nullptr, std::nullopt)());
+        QCOMPARE(w.storedToken(), token);
+
+        w.secure->holdWrites = false;
+        QCoro::waitFor(std::move(running));
+        QVERIFY(info.has_value());
+        QCOMPARE(w.secure->values.size(), size_t(1));
+        QVERIFY(w.container->read(loginStateProvider)->value());
+    }
+
     void loginStateNeedsBoth_data()
     {
         QTest::addColumn<QString>("user");

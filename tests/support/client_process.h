@@ -229,8 +229,15 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
-            if (m_process.state() != QProcess::Running)
+            if (m_process.state() != QProcess::Running) {
+                if (!m_endReported) {
+                    m_endReported = true;
+                    qWarning("the program ended (%s, exit code %d)",
+                             m_process.exitStatus() == QProcess::CrashExit ? "crashed" : "exited", m_process.exitCode());
+                    printLog();
+                }
                 return false;
+            }
             if (condition())
                 return true;
             QTest::qWait(100);
@@ -306,6 +313,7 @@ private:
     QString m_socketPath;
     QString m_lastError;
     qint64 m_seq = 0;
+    bool m_endReported = false;
 };
 
 }  // namespace qel::test

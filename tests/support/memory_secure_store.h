@@ -1,10 +1,12 @@
 #pragma once
 // Tests: the platform's credential store stands in memory; it can be told
-// to refuse writes.
+// to refuse writes, or to hold them unanswered (a busy disk) until let go.
 
 #include "foundation/preferences/secure_store.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <chrono>
 #include <map>
 
 namespace qel::test {
@@ -21,6 +23,8 @@ public:
     }
     QCoro::Task<SecureStoreAnswer> write(const QString& key, const QString& value) override
     {
+        while (holdWrites)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
         if (refuseWrites)
             co_return SecureStoreAnswer{SecureStoreAnswer::Status::Failed, {}, QStringLiteral("refused")};
         values[key] = value;
@@ -33,6 +37,7 @@ public:
     }
     std::map<QString, QString> values;
     bool refuseWrites = false;
+    bool holdWrites = false;
 };
 
 }  // namespace qel::test
