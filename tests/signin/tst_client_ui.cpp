@@ -42,7 +42,8 @@ class TstClientUi : public QObject {
     bool click(const QString& name)
     {
         if (!m_client.waitFor(name) || !m_client.settled()) {
-            qWarning("%s never showed, or the page never settled", qPrintable(name));
+            qWarning("%s never showed, or the page never settled (at %s)", qPrintable(name), qPrintable(location()));
+            m_client.printLog();
             return false;
         }
         const bool ok = m_client.click(name);
@@ -56,7 +57,8 @@ class TstClientUi : public QObject {
             return false;
         const bool ok = m_client.type(name, text, true);
         if (!ok)
-            qWarning("cannot type into %s: %s", qPrintable(name), qPrintable(m_client.lastError()));
+            qWarning("cannot type into %s: %s (at %s)", qPrintable(name), qPrintable(m_client.lastError()),
+                     qPrintable(location()));
         return ok;
     }
     // A signed-in user reaches home, where the first-use agreement waits
@@ -143,7 +145,8 @@ private slots:
         m_client.key(QStringLiteral("Escape"));
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("drawerAccountName")); }, 10'000));
         navigation({{QStringLiteral("call"), QStringLiteral("push")}, {QStringLiteral("arg"), QStringLiteral("/bind/auth")}});
-        QVERIFY2(m_client.waitFor(QStringLiteral("bindAuthPage")), m_client.printLog());
+        if (!m_client.waitFor(QStringLiteral("bindAuthPage")))
+            QFAIL(m_client.printLog());
 
         QVERIFY(type(QStringLiteral("identifierField"), kGuestMail));
         QVERIFY(m_client.waitUntil([&] { return m_client.enabled(QStringLiteral("sendCodeButton")); }, 5000));
