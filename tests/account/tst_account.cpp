@@ -2,6 +2,7 @@
 #include "core/account/account_mapper.h"
 #include "core/account/login_state.h"
 #include "core/account/current_user_info.h"
+#include "core/session/qel_session_provider.h"
 #include "feature/auth/data/sign_in.h"
 
 #include <QtTest>
@@ -156,7 +157,7 @@ private slots:
     void signedInWhileTheKeychainStillWrites()
     {
         AccountWorld w;
-        w.secure->holdWrites = true;
+        w.secure->holdAnswers = true;
         std::optional<UserInfo> info;
         auto run = [&]() -> QCoro::Task<void> {
             auto answer = co_await signInAsGuest(*w.container);
@@ -172,11 +173,44 @@ private slots:
         wait(ApiHttpClient::unauthorizedCallback(w.container->read(apiSessionStoreProvider), nullptr, std::nullopt)());
         QCOMPARE(w.storedToken(), token);
 
-        w.secure->holdWrites = false;
+        w.secure->holdAnswers = false;
         QCoro::waitFor(std::move(running));
         QVERIFY(info.has_value());
         QCOMPARE(w.secure->values.size(), size_t(1));
         QVERIFY(w.container->read(loginStateProvider)->value());
+    }
+
+    // Signing out clears the session once more after the token is gone,
+    // each removal waiting for the keychain; a sign-in that came meanwhile
+    // keeps its user and token.
+    void signInRightAfterSignOutStays()
+    {
+        AccountWorld w;
+        QVERIFY(settle(signInAsGuest(*w.container)).first.has_value());
+        QVERIFY(w.container->read(qelSessionProvider));
+        // The sign-out's own removal passes; the session's second one waits.
+        w.secure->passHeld = 1;
+        w.secure->holdAnswers = true;
+        QCoro::waitFor(logout(*w.container));
+        QVERIFY(!w.container->read(loginStateProvider)->value());
+        QTRY_COMPARE_WITH_TIMEOUT(w.secure->waiting, 1, 20'000);
+
+        std::optional<UserInfo> info;
+        auto run = [&]() -> QCoro::Task<void> {
+            auto answer = co_await signInAsGuest(*w.container);
+            if (answer)
+                info = *answer;
+        };
+        auto running = run();
+        QTRY_VERIFY_WITH_TIMEOUT(w.container->read(loginStateProvider)->value(), 20'000);
+        w.secure->holdAnswers = false;
+        QCoro::waitFor(std::move(running));
+        QVERIFY(info.has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(w.secure->waiting, 0, 20'000);
+        QTest::qWait(100);  // whatever the session's clearing does after its removal
+        QVERIFY(w.container->read(loginStateProvider)->value());
+        QVERIFY(w.storedUser() && w.storedToken());
+        QCOMPARE(w.secure->values.size(), size_t(1));
     }
 
     void loginStateNeedsBoth_data()

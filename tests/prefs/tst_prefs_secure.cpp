@@ -112,6 +112,16 @@ private slots:
         QCOMPARE(other->getString(key), std::optional(QStringLiteral("kept")));
         QVERIFY(!await(other->setString(PreferenceKeys::warp2WireguardConfig, QStringLiteral("refused"))));
         QVERIFY(!other->containsKey(PreferenceKeys::warp2WireguardConfig));
+
+        // A removal the keychain answers after a new write began (a sign-in
+        // right after a sign-out) leaves the new value, here and there.
+        auto removing = store->remove(key);
+        auto writing = store->setString(key, QStringLiteral("after"));
+        QVERIFY(await(std::move(removing)));
+        QVERIFY(await(std::move(writing)));
+        QCOMPARE(store->getString(key), std::optional(QStringLiteral("after")));
+        QCOMPARE(loadStore(m_path, std::make_shared<KeychainSecureStore>(m_service))->getString(key),
+                 std::optional(QStringLiteral("after")));
     }
 
     void holderGoneWhileTheKeychainAnswers()

@@ -17,10 +17,19 @@ const Provider<QelSession> qelSessionProvider(QStringLiteral("qelSessionProvider
     auto* session = new QelSession(
         [container]() { return container->read(httpClientProvider)->client()->api(); }, store,
         [container]() -> QCoro::Task<void> {
-            if (container)
-                co_await container->read(Preferences::accessToken)->reset();
-            if (container)
-                co_await container->read(Preferences::userId)->reset();
+            // Each removal may wait seconds for the keychain: a sign-in that
+            // stored its own user or token meanwhile keeps them.
+            if (!container)
+                co_return;
+            const std::optional<QString> token = container->read(Preferences::accessToken)->state();
+            const std::optional<QString> user = container->read(Preferences::userId)->state();
+            co_await container->read(Preferences::accessToken)->reset();
+            if (!container || container->read(Preferences::userId)->state() != user)
+                co_return;
+            if (container->read(Preferences::accessToken)->state() != std::nullopt &&
+                container->read(Preferences::accessToken)->state() != token)
+                co_return;
+            co_await container->read(Preferences::userId)->reset();
         },
         [container]() { return container ? container->read(apiEnvironmentProvider)->value().version : QString(); });
     QPointer<QelSession> guard(session);

@@ -349,16 +349,17 @@ QCoro::Task<bool> PreferencesStore::setCredential(const QString& key, const QStr
     if (auto it = m_credentials.find(key); it != m_credentials.end())
         before = it->second;
     m_credentials[key] = value;
+    const quint64 change = ++m_credentialChanges[key];
     const SecureStoreAnswer answer = co_await secure->write(key, value);
     if (!answer.ok()) {
         log().warning(QStringLiteral("cannot save credential [%1] in the %2: %3").arg(key, secure->name(), answer.error),
                       answer.error);
-        // Unless a later write took the key meanwhile.
-        if (auto it = self->m_credentials.find(key); it != self->m_credentials.end() && it->second == value) {
+        // Unless a later change took the key meanwhile.
+        if (self->m_credentialChanges[key] == change) {
             if (before)
-                it->second = *before;
+                self->m_credentials[key] = *before;
             else
-                self->m_credentials.erase(it);
+                self->m_credentials.erase(key);
         }
         co_return false;
     }
@@ -373,6 +374,7 @@ QCoro::Task<bool> PreferencesStore::removeCredential(const QString& key)
     }
     auto self = shared_from_this();
     auto secure = m_options.secureStore;
+    const quint64 change = ++m_credentialChanges[key];
     const SecureStoreAnswer answer = co_await secure->remove(key);
     if (answer.status == SecureStoreAnswer::Status::Failed) {
         log().warning(
@@ -380,7 +382,10 @@ QCoro::Task<bool> PreferencesStore::removeCredential(const QString& key)
             answer.error);
         co_return false;
     }
-    self->m_credentials.erase(key);
+    // A write that came while the keychain answered (a new sign-in) keeps
+    // its value: the keychain got it after the removal.
+    if (self->m_credentialChanges[key] == change)
+        self->m_credentials.erase(key);
     co_return true;
 }
 

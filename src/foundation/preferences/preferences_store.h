@@ -85,6 +85,9 @@ private:
     PreferencesStoreOptions m_options;
     std::map<QString, PreferenceValue> m_plain;
     std::map<QString, QString> m_credentials;
+    // Writes and removals begun per credential: one that ends after a later
+    // one began leaves the later one's value.
+    std::map<QString, quint64> m_credentialChanges;
     bool m_secureAvailable = false;
     bool m_secureWarned = false;
     bool m_fileWritable = true;
