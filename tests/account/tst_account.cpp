@@ -13,6 +13,16 @@ using Json = nlohmann::ordered_json;
 
 class TstAccount : public QObject {
     Q_OBJECT
+
+    // A guest sign-in left running while the test looks on; info holds the
+    // account once it succeeded.
+    static QCoro::Task<void> signInAsGuestInto(AccountWorld& w, std::optional<UserInfo>& info)
+    {
+        auto answer = co_await signInAsGuest(*w.container);
+        if (answer)
+            info = *answer;
+    }
+
 private slots:
     void mapsAccounts_data()
     {
@@ -159,12 +169,7 @@ private slots:
         AccountWorld w;
         w.secure->holdAnswers = true;
         std::optional<UserInfo> info;
-        auto run = [&]() -> QCoro::Task<void> {
-            auto answer = co_await signInAsGuest(*w.container);
-            if (answer)
-                info = *answer;
-        };
-        auto running = run();
+        auto running = signInAsGuestInto(w, info);
         QTRY_VERIFY_WITH_TIMEOUT(w.container->read(loginStateProvider)->value(), 20'000);
         QVERIFY(w.secure->values.empty());
         const std::optional<QString> token = w.storedToken();
@@ -196,12 +201,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.secure->waiting, 1, 20'000);
 
         std::optional<UserInfo> info;
-        auto run = [&]() -> QCoro::Task<void> {
-            auto answer = co_await signInAsGuest(*w.container);
-            if (answer)
-                info = *answer;
-        };
-        auto running = run();
+        auto running = signInAsGuestInto(w, info);
         QTRY_VERIFY_WITH_TIMEOUT(w.container->read(loginStateProvider)->value(), 20'000);
         w.secure->holdAnswers = false;
         QCoro::waitFor(std::move(running));

@@ -26,8 +26,7 @@ const Provider<QelSession> qelSessionProvider(QStringLiteral("qelSessionProvider
             co_await container->read(Preferences::accessToken)->reset();
             if (!container || container->read(Preferences::userId)->state() != user)
                 co_return;
-            if (container->read(Preferences::accessToken)->state() != std::nullopt &&
-                container->read(Preferences::accessToken)->state() != token)
+            if (const auto& now = container->read(Preferences::accessToken)->state(); now && now != token)
                 co_return;
             co_await container->read(Preferences::userId)->reset();
         },
