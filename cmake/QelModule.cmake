@@ -9,6 +9,35 @@ set(QEL_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 # they are read once per unit. Parsing headers is most of this build's time.
 option(QEL_UNITY_BUILD "Build the libraries and QML modules under src/ as unity units" ON)
 
+# One precompiled header (cmake/precompiled.h) shared by the library units and
+# the test units: Qt's core headers, QCoro and the JSON library are most of
+# what each of them parses. Made without the QT_*_LIB macros, so it fits
+# every unit whatever Qt modules it links; GCC refuses (and -Winvalid-pch
+# reports) a precompiled header made with a macro the unit lacks. Small
+# generated sources skip it: loading it costs more than they parse.
+option(QEL_PRECOMPILED_HEADER "Share one precompiled header among the library and test units" ON)
+if(QEL_PRECOMPILED_HEADER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_library(qel_precompiled OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+  foreach(lib Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+    target_include_directories(qel_precompiled SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_compile_definitions(qel_precompiled PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+  target_compile_options(qel_precompiled PRIVATE ${QEL_WARNINGS})
+  target_precompile_headers(qel_precompiled PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+  set_target_properties(qel_precompiled PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+endif()
+
+# Gives target the shared precompiled header; its moc collection skips it.
+function(qel_use_precompiled target)
+  if(NOT TARGET qel_precompiled)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qel_precompiled)
+  get_target_property(dir ${target} BINARY_DIR)
+  set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(qel_module name)
   cmake_parse_arguments(M "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -29,6 +58,7 @@ function(qel_module name)
   target_compile_options(${name} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   set_property(GLOBAL APPEND PROPERTY QEL_MODULES ${name})
+  qel_use_precompiled(${name})
 endfunction()
 
 # Tests on fixed loopback ports (13334 the core's mixed port, 18020 the helper,
@@ -95,6 +125,7 @@ function(qel_add_test)
   target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  qel_use_precompiled(${T_NAME})
   if(unit_files)
     set_property(TARGET ${T_NAME} PROPERTY QEL_UNIT_FILES ${unit_files})
     set_property(TARGET ${T_NAME} PROPERTY QEL_OWN_SOURCES ${own_sources})
@@ -243,6 +274,7 @@ function(_qel_finish_test_folder)
   list(REMOVE_DUPLICATES dirs)
   target_include_directories(${unit} PRIVATE ${dirs})
   target_compile_options(${unit} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
+  qel_use_precompiled(${unit})
   # Each program links what every test of the folder links (the unit holds
   # all their code), without taking the others' compile settings.
   set(link_all)
@@ -263,7 +295,7 @@ function(_qel_finish_test_folder)
   foreach(t ${tests})
     set(entry ${CMAKE_CURRENT_BINARY_DIR}/${t}_entry.cpp)
     file(CONFIGURE OUTPUT ${entry} CONTENT "// Generated: the test this program runs.\nextern const char qelTestEntry[] = \"${t}\";\n")
-    set_source_files_properties(${entry} PROPERTIES SKIP_AUTOGEN ON)
+    set_source_files_properties(${entry} PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
     target_sources(${t} PRIVATE ${entry} $<TARGET_OBJECTS:${unit}>)
     target_link_libraries(${t} PRIVATE ${link_all} qel_test_main)
     # All its sources are in the unit: nothing of its own needs the moc.

@@ -17,6 +17,9 @@ inline QString text(const Json& obj, const char* key)
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
+// The service data writes flags as true/false or 1/0.
+inline bool isTrue(const Json& v) { return v == true || v == 1; }
+
 inline WorldReply ok(Json data) { return WorldReply{0, {}, std::move(data)}; }
 inline WorldReply fail(int code, const QString& msg) { return WorldReply{code, msg, std::nullopt}; }
 

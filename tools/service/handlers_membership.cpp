@@ -31,8 +31,6 @@ std::optional<std::pair<Json, qint64>> packageOf(const Json& world, const QStrin
     return std::nullopt;
 }
 
-bool isTrue(const Json& v) { return v == true || v == 1; }
-
 QString payPage(const QString& title, const QString& text)
 {
     return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"

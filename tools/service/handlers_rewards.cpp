@@ -26,8 +26,6 @@ qint64 integer(const Json& obj, const char* key, qint64 fallback = 0)
     return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
 }
 
-bool isTrue(const Json& v) { return v == true || v == 1; }
-
 // The same conversion the client makes of a check-in reward's unit.
 qint64 minutesOf(qint64 amount, QString unit)
 {

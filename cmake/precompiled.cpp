@@ -1,0 +1,1 @@
+// Lets CMake build the shared precompiled header (a target needs a source).
