@@ -5,7 +5,8 @@
 // Each message is sent from a fresh page, after the page has loaded; what is
 // measured is the longest stretch the thread spent without coming back to its
 // event loop (its own CPU time, and the wall-clock gap beside it) from the
-// send until the message had its effect and a second of quiet followed.
+// send until the client saw the message (a note, a toast; at most three
+// seconds) and one second more.
 // Printed per message: the median and the worst of the runs.
 
 #include "core/links/link_providers.h"
@@ -135,6 +136,10 @@ int main(int argc, char** argv)
         {"100 MB posted past the runtime", QStringLiteral("QuintrelBridge.postMessage('z'.repeat(100 << 20))")},
         {"console message of 100 MB", QStringLiteral("console.error('z'.repeat(100 << 20))")},
         {"title of 100 MB", QStringLiteral("document.title = 'z'.repeat(100 << 20)")},
+        // A dialog holds the page until it closes: the page counts as done
+        // once it asked.
+        {"alert of 100 MB", QStringLiteral("window.sent = true; alert('z'.repeat(100 << 20))")},
+        {"prompt with 100 MB of default text", QStringLiteral("window.sent = true; prompt('?', 'z'.repeat(100 << 20))")},
     };
     std::printf("%-50s %22s %22s\n", "message", "busy ms (median/max)", "wall gap ms (med/max)");
     for (const Message& message : messages) {
