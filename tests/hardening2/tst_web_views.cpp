@@ -56,7 +56,10 @@ double threadCpuMs()
 
 // The longest stretch the window's thread spent busy between two rounds of
 // its event loop: its own CPU time, so that a loaded machine's waits do not
-// count; the longest wall-clock gap is kept for the record.
+// count; the longest wall-clock gap is kept for the record. The windows' own
+// drawing runs on the same thread (here a software renderer, which compiles
+// a shader the first time a frame needs it: up to about 270 ms on a loaded
+// machine), so it is measured apart and left out of what the messages cost.
 class BusyMeter : public QObject {
 public:
     BusyMeter()
@@ -65,8 +68,13 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const double cpu = threadCpuMs();
             const qint64 wall = m_wall.elapsed();
-            m_maxCpuMs = std::max(m_maxCpuMs, cpu - m_lastCpu);
+            const double handling = cpu - m_lastCpu - m_drawnSinceTick;
+            if (handling > m_maxHandlingMs) {
+                m_maxHandlingMs = handling;
+                m_maxHandlingStep = m_step;
+            }
             m_maxWallMs = std::max(m_maxWallMs, wall - m_lastWall);
+            m_drawnSinceTick = 0;
             m_lastCpu = cpu;
             m_lastWall = wall;
         });
@@ -74,7 +82,22 @@ public:
         m_lastCpu = threadCpuMs();
         m_tick.start(5);
     }
-    double maxCpuMs() const { return m_maxCpuMs; }
+    void watchFrames(QQuickWindow* window)
+    {
+        connect(window, &QQuickWindow::beforeSynchronizing, this, [this] { m_frameStart = threadCpuMs(); },
+                Qt::DirectConnection);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            const double frame = threadCpuMs() - m_frameStart;
+            m_drawnSinceTick += frame;
+            m_maxFrameMs = std::max(m_maxFrameMs, frame);
+        }, Qt::DirectConnection);
+    }
+    // Names the step of the test that follows.
+    void step(const char* name) { m_step = name; }
+
+    double maxHandlingMs() const { return m_maxHandlingMs; }
+    const char* maxHandlingStep() const { return m_maxHandlingStep; }
+    double maxFrameMs() const { return m_maxFrameMs; }
     qint64 maxWallMs() const { return m_maxWallMs; }
 
 private:
@@ -82,8 +105,13 @@ private:
     QElapsedTimer m_wall;
     double m_lastCpu = 0;
     qint64 m_lastWall = 0;
-    double m_maxCpuMs = 0;
+    double m_frameStart = 0;
+    double m_drawnSinceTick = 0;
+    double m_maxHandlingMs = 0;
+    double m_maxFrameMs = 0;
     qint64 m_maxWallMs = 0;
+    const char* m_step = "start";
+    const char* m_maxHandlingStep = "";
 };
 
 const QByteArray kToastWindow = R"(
@@ -333,9 +361,13 @@ HtmlView { width: 400; height: 600 }
         m_container.read(toastProvider)->hide();
         ui.settle();
         BusyMeter meter;
+        meter.watchFrames(ui.window());
+        meter.watchFrames(web->window());
+        meter.step("a call of 1 MB");
         QCOMPARE_JSON(rejection(web->callAndWait(QStringLiteral("ui.showToast"),
                                                  QStringLiteral("{message: 'x'.repeat(1 << 20)}"))),
                       code(1001, "message too large"));
+        meter.step("a toast of 200,000 characters");
         QCOMPARE_JSON(resolved(web->callAndWait(QStringLiteral("ui.showToast"),
                                                 QStringLiteral("{message: 'y'.repeat(200000)}"))),
                       "<undefined>");
@@ -344,17 +376,20 @@ HtmlView { width: 400; height: 600 }
         QCOMPARE(toasts->items().back().message, QString(200, u'y') + u'…');
         // The page's scripts cannot reach the transport, only the bridge's
         // own end, which drops the text.
+        meter.step("100 MB posted");
         web->evaluate(QStringLiteral("QuintrelBridge.postMessage('z'.repeat(100 * 1024 * 1024)); "
                                      "R.raw = typeof window.qt; true"));
         QCOMPARE_JSON(web->waitFor(QStringLiteral("R.raw")), "undefined");
         // Answered as before.
+        meter.step("the next call");
         QCOMPARE_JSON(resolved(web->callAndWait(QStringLiteral("app.getInfo")))["platform"], "macos");
+        meter.step("the window's next frame");
         ui.settle();
-        qInfo("longest busy stretch of the window's thread: %.1f ms (longest wall-clock gap %lld ms)",
-              meter.maxCpuMs(), meter.maxWallMs());
-        // Typically about 10 ms; the engine's own thread work after the page
-        // made 100 MB has taken about 250 ms in some runs on a loaded machine.
-        QVERIFY2(meter.maxCpuMs() < 500, qPrintable(QString::number(meter.maxCpuMs())));
+        qInfo("longest busy stretch of the window's thread, drawing aside: %.1f ms, at %s; longest frame "
+              "drawn: %.1f ms; longest wall-clock gap: %lld ms",
+              meter.maxHandlingMs(), meter.maxHandlingStep(), meter.maxFrameMs(), meter.maxWallMs());
+        // About 10 ms, also with six of these tests at once on this machine.
+        QVERIFY2(meter.maxHandlingMs() < 500, qPrintable(QString::number(meter.maxHandlingMs())));
         m_container.read(toastProvider)->hide();
     }
 
