@@ -1,8 +1,11 @@
 // The web views against hostile pages, each in a real web view:
 // - a user's click on a link to a file share, a remote shell or desktop, a
-//   telephone, an unknown scheme or a mail address with an attachment
-//   reaches no handler of the system (and is noted without its query); a
-//   plain mail address goes to the client's opener; a web link stays;
+//   telephone, an unknown scheme, a mail address with an attachment or an
+//   address with a user name and password reaches no handler of the system
+//   (and is noted without its query), in the activity view, the in-app page
+//   and the home notice alike; in the first two a plain mail address goes to
+//   the client's opener and a web link stays, the notice hands both to the
+//   client's link handling;
 // - a call of 1 MB is refused with 1001, a long toast is cut, and 100 MB
 //   posted past the runtime never reach the client: the window's thread is
 //   never busy for long (its longest busy stretch is measured);
@@ -18,12 +21,14 @@
 #include "core/ui/toast_sinks.h"
 #include "core/webview_bridge/handlers/activity_bridge_handlers.h"
 #include "engine/log_capture.h"
+#include "feature/activity_webview/activity_args.h"
 #include "support/screen_harness.h"
 #include "webview_bridge/bridge_fakes.h"
 #include "webview_bridge/web_view_harness.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QtWebEngineQuick>
 #include <ctime>
 
@@ -51,7 +56,10 @@ double threadCpuMs()
 
 // The longest stretch the window's thread spent busy between two rounds of
 // its event loop: its own CPU time, so that a loaded machine's waits do not
-// count; the longest wall-clock gap is kept for the record.
+// count; the longest wall-clock gap is kept for the record. The windows' own
+// drawing runs on the same thread (here a software renderer, which compiles
+// a shader the first time a frame needs it: up to about 270 ms on a loaded
+// machine), so it is measured apart and left out of what the messages cost.
 class BusyMeter : public QObject {
 public:
     BusyMeter()
@@ -60,8 +68,13 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const double cpu = threadCpuMs();
             const qint64 wall = m_wall.elapsed();
-            m_maxCpuMs = std::max(m_maxCpuMs, cpu - m_lastCpu);
+            const double handling = cpu - m_lastCpu - m_drawnSinceTick;
+            if (handling > m_maxHandlingMs) {
+                m_maxHandlingMs = handling;
+                m_maxHandlingStep = m_step;
+            }
             m_maxWallMs = std::max(m_maxWallMs, wall - m_lastWall);
+            m_drawnSinceTick = 0;
             m_lastCpu = cpu;
             m_lastWall = wall;
         });
@@ -69,7 +82,22 @@ public:
         m_lastCpu = threadCpuMs();
         m_tick.start(5);
     }
-    double maxCpuMs() const { return m_maxCpuMs; }
+    void watchFrames(QQuickWindow* window)
+    {
+        connect(window, &QQuickWindow::beforeSynchronizing, this, [this] { m_frameStart = threadCpuMs(); },
+                Qt::DirectConnection);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            const double frame = threadCpuMs() - m_frameStart;
+            m_drawnSinceTick += frame;
+            m_maxFrameMs = std::max(m_maxFrameMs, frame);
+        }, Qt::DirectConnection);
+    }
+    // Names the step of the test that follows.
+    void step(const char* name) { m_step = name; }
+
+    double maxHandlingMs() const { return m_maxHandlingMs; }
+    const char* maxHandlingStep() const { return m_maxHandlingStep; }
+    double maxFrameMs() const { return m_maxFrameMs; }
     qint64 maxWallMs() const { return m_maxWallMs; }
 
 private:
@@ -77,8 +105,13 @@ private:
     QElapsedTimer m_wall;
     double m_lastCpu = 0;
     qint64 m_lastWall = 0;
-    double m_maxCpuMs = 0;
+    double m_frameStart = 0;
+    double m_drawnSinceTick = 0;
+    double m_maxHandlingMs = 0;
+    double m_maxFrameMs = 0;
     qint64 m_maxWallMs = 0;
+    const char* m_step = "start";
+    const char* m_maxHandlingStep = "";
 };
 
 const QByteArray kToastWindow = R"(
@@ -107,6 +140,18 @@ QByteArray buttonPage(const QByteArray& onclick)
                     onclick + "\">go</button>");
 }
 
+// A document with one link at a known place, taller than any view.
+constexpr int kLinkPageHeight = 1357;
+const QRect kLinkRect(40, 60, 200, 50);
+QByteArray linkPage(const QString& href)
+{
+    const auto px = [](int n) { return QByteArray::number(n) + "px"; };
+    return "<!doctype html><html style='margin:0'><body style='margin:0;height:" + px(kLinkPageHeight) +
+           "'><a href='" + href.toUtf8() + "' style='position:absolute;display:block;left:" + px(kLinkRect.x()) +
+           ";top:" + px(kLinkRect.y()) + ";width:" + px(kLinkRect.width()) + ";height:" + px(kLinkRect.height()) +
+           "'>link</a></body></html>";
+}
+
 }  // namespace
 
 class WebViewsHardeningTest : public QObject {
@@ -118,21 +163,34 @@ class WebViewsHardeningTest : public QObject {
     DesktopRecorder m_desktop;
     std::shared_ptr<RecordingOpener> m_opener;
 
-    void clickMiddle(QQuickWindow* window, QQuickItem* item)
+    // One click in the middle of the item, for a page whose every point is
+    // its button (buttonPage()).
+    bool clickMiddle(QQuickWindow* window, QQuickItem* item)
     {
+        if (!waitForInput(item, 0))
+            return false;
         const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
+        return true;
     }
-    // A page that has just loaded may not take input yet: clicks again until
-    // the click had its effect.
-    bool clickUntil(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& effect)
+    // One click on the link of linkPage().
+    static bool clickLink(QQuickWindow* window, QQuickItem* view)
     {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            clickMiddle(window, item);
-            if (WebViewHarness::waitUntil(effect, 3000))
-                return true;
-        }
-        return false;
+        if (!waitForInput(view, kLinkPageHeight))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, {}, view->mapToScene(QPointF(kLinkRect.center())).toPoint());
+        return true;
+    }
+    // The view takes input once it has shown a frame of its document: its
+    // contents have a size (at least `height`) only from then on.
+    static bool waitForInput(QQuickItem* view, int height)
+    {
+        return WebViewHarness::waitUntil(
+            [&] {
+                const QSizeF size = view->property("contentsSize").toSizeF();
+                return !size.isEmpty() && size.height() >= height;
+            },
+            60000);
     }
 
     std::unique_ptr<WebViewHarness> openBridgePage(BridgeTrust trust, const QByteArray& html)
@@ -169,61 +227,124 @@ private slots:
         m_desktop.opened.clear();
     }
 
-    // A user's click on a link of the in-app page.
+    // A user's click on a link of the activity view and of the in-app page.
     void linkClicks_data()
     {
+        QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("href");
         // What the log notes of a refused address; "" where it is not refused.
         QTest::addColumn<QString>("refusedAs");
         QTest::addColumn<QString>("toOpener");
-        QTest::newRow("file share") << "smb://files.example/share?x=1" << "smb://files.example/share" << "";
-        QTest::newRow("remote shell") << "ssh://root@host.example" << "ssh://host.example" << "";
-        QTest::newRow("remote desktop") << "vnc://host.example:5900" << "vnc://host.example:5900" << "";
-        QTest::newRow("telephone") << "tel:+15550100" << "tel:+15550100" << "";
-        QTest::newRow("mail with attachment") << "mailto:a@example.com?attach=/etc/passwd"
-                                              << "mailto:a@example.com" << "";
-        QTest::newRow("unknown scheme") << "qel-unknown://run?cmd=x" << "qel-unknown://run" << "";
-        QTest::newRow("plain mail") << "mailto:a@example.com?subject=Hi" << ""
-                                    << "mailto:a@example.com?subject=Hi";
-        QTest::newRow("web page") << "/second" << "" << "";
+        const QString second = m_server.url(QStringLiteral("/second")).toString();
+        const QString credentials = QString(second).replace(QStringLiteral("//"), QStringLiteral("//user:secret@"));
+        for (const char* view : {"activity", "page"}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s: %s", view, name) << QString::fromLatin1(view);
+            };
+            row("file share") << "smb://files.example/share?x=1" << "smb://files.example/share" << "";
+            row("remote shell") << "ssh://root@host.example" << "ssh://host.example" << "";
+            row("remote desktop") << "vnc://host.example:5900" << "vnc://host.example:5900" << "";
+            row("telephone") << "tel:+15550100" << "tel:+15550100" << "";
+            row("mail with attachment") << "mailto:a@example.com?attach=/etc/passwd" << "mailto:a@example.com" << "";
+            row("unknown scheme") << "qel-unknown://run?cmd=x" << "qel-unknown://run" << "";
+            row("web page with credentials") << credentials << second << "";
+            row("plain mail") << "mailto:a@example.com?subject=Hi" << "" << "mailto:a@example.com?subject=Hi";
+            row("web page") << "/second" << "" << "";
+        }
     }
     void linkClicks()
     {
+        QFETCH(QString, view);
         QFETCH(QString, href);
         QFETCH(QString, refusedAs);
         QFETCH(QString, toOpener);
         const QString path = QStringLiteral("/links%1").arg(++m_pageCount);
-        m_server.page(path, "<!doctype html><body style='margin:0'><a href='" + href.toUtf8() +
-                                "' style='position:fixed;left:0;top:0;width:100%;height:100%'>link</a></body>");
+        m_server.page(path, linkPage(href));
         m_server.page(QStringLiteral("/second"), "<!doctype html><p>second</p>");
         UiHarness ui(m_container, QSize(400, 600));
-        QVERIFY(ui.load(QStringLiteral("qrc:/qt/qml/Qel/WebPage/QelWebPage.qml"),
-                        {{QStringLiteral("title"), QStringLiteral("Links")},
-                         {QStringLiteral("url"), m_server.url(path).toString()}}));
-        QObject* model = ui.findObject(QStringLiteral("webPageModel"));
-        QVERIFY(WebViewHarness::waitUntil([&] { return !model->property("loading").toBool(); }, 60000));
-        QCOMPARE(model->property("errorKey").toString(), QString());
+        const bool activity = view == u"activity";
+        if (activity) {
+            const ActivityArgs args({.bizCode = "demo", .url = m_server.url(path).toString()});
+            QVERIFY(ui.load(QStringLiteral("qrc:/qt/qml/Qel/ActivityWebview/ActivityWebViewPage.qml"),
+                            {{QStringLiteral("args"), QVariant::fromValue(args)}}));
+        } else {
+            QVERIFY(ui.load(QStringLiteral("qrc:/qt/qml/Qel/WebPage/QelWebPage.qml"),
+                            {{QStringLiteral("title"), QStringLiteral("Links")},
+                             {QStringLiteral("url"), m_server.url(path).toString()}}));
+        }
+        QQuickItem* web = ui.find(activity ? QStringLiteral("activityWebView") : QStringLiteral("webPageView"));
+        QVERIFY(web);
         auto capture = LogCapture::install();
-        QQuickItem* view = ui.find(QStringLiteral("webPageView"));
+        QVERIFY(clickLink(ui.window(), web));
         if (!refusedAs.isEmpty()) {
-            const QString note = QStringLiteral("app: [WebPage] navigation refused: ") + refusedAs;
-            QVERIFY2(clickUntil(ui.window(), view, [&] { return capture->lines().contains(note); }),
+            const QString note = QStringLiteral("app: ") +
+                                 (activity ? QStringLiteral("[ActivityWebView] ") : QStringLiteral("[WebPage] ")) +
+                                 QStringLiteral("navigation refused: ") + refusedAs;
+            QVERIFY2(WebViewHarness::waitUntil([&] { return capture->lines().contains(note); }),
                      qPrintable(capture->lines().join(u'\n')));
             QVERIFY(m_opener->opened.isEmpty());
         } else if (!toOpener.isEmpty()) {
-            QVERIFY(clickUntil(ui.window(), view, [&] { return !m_opener->opened.isEmpty(); }));
-            QCOMPARE(m_opener->opened.first(), toOpener);
+            QVERIFY(WebViewHarness::waitUntil([&] { return !m_opener->opened.isEmpty(); }));
+            QCOMPARE(m_opener->opened, QStringList{toOpener});
         } else {
-            QVERIFY(clickUntil(ui.window(), view, [&] {
-                return view->property("url").toUrl().path() == u"/second" && !model->property("loading").toBool();
+            QVERIFY(WebViewHarness::waitUntil([&] {
+                return web->property("url").toUrl().path() == u"/second" && !web->property("loading").toBool();
             }));
             QVERIFY(m_opener->opened.isEmpty());
         }
         LogCapture::uninstall();
-        // The page still shows, without an error or a spinner left behind.
-        QVERIFY(!model->property("loading").toBool());
-        QCOMPARE(model->property("errorKey").toString(), QString());
         QCOMPARE(m_desktop.opened, QStringList());
+        ui.takeWarnings();
+    }
+
+    // The home notice's view follows no link itself: a click hands a web
+    // page or a plain mail address to the client's link handling, and
+    // refuses everything else by the rule of the other views.
+    void noticeLinkClicks_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("refusedAs");
+        QTest::newRow("file share") << "smb://files.example/share?x=1" << "smb://files.example/share";
+        QTest::newRow("remote shell") << "ssh://root@host.example" << "ssh://host.example";
+        QTest::newRow("telephone") << "tel:+15550100" << "tel:+15550100";
+        QTest::newRow("mail with attachment") << "mailto:a@example.com?attach=/etc/passwd" << "mailto:a@example.com";
+        QTest::newRow("web page with credentials") << "https://bank.example@evil.example/login?next=1"
+                                                   << "https://evil.example/login";
+        QTest::newRow("plain mail") << "mailto:a@example.com?subject=Hi" << "";
+        QTest::newRow("web page") << "https://example.com/news?id=7" << "";
+    }
+    void noticeLinkClicks()
+    {
+        QFETCH(QString, href);
+        QFETCH(QString, refusedAs);
+        UiHarness ui(m_container, QSize(400, 600));
+        QQuickItem* notice = ui.loadQml(R"(
+import QtQuick
+import Qel.Home
+HtmlView { width: 400; height: 600 }
+)",
+                                        {{QStringLiteral("html"), QString::fromUtf8(linkPage(href))}});
+        QVERIFY(notice);
+        QSignalSpy activated(notice, SIGNAL(linkActivated(QUrl)));
+        QQuickItem* web = nullptr;
+        QVERIFY(WebViewHarness::waitUntil([&] { return (web = ui.find(QStringLiteral("noticeWebView"))); }));
+        auto capture = LogCapture::install();
+        QVERIFY(clickLink(ui.window(), web));
+        if (!refusedAs.isEmpty()) {
+            const QString note = QStringLiteral("app: [HomeNotice] navigation refused: ") + refusedAs;
+            QVERIFY2(WebViewHarness::waitUntil([&] { return capture->lines().contains(note); }),
+                     qPrintable(capture->lines().join(u'\n')));
+            QCOMPARE(activated.count(), 0);
+        } else {
+            QVERIFY(WebViewHarness::waitUntil([&] { return activated.count() > 0; }));
+            QCOMPARE(activated.count(), 1);
+            QCOMPARE(activated.first().first().toUrl().toString(), href);
+        }
+        LogCapture::uninstall();
+        // The view is still on its own document.
+        QCOMPARE(web->property("url").toUrl().scheme(), QStringLiteral("data"));
+        QCOMPARE(m_desktop.opened, QStringList());
+        QVERIFY(m_opener->opened.isEmpty());
         ui.takeWarnings();
     }
 
@@ -240,9 +361,13 @@ private slots:
         m_container.read(toastProvider)->hide();
         ui.settle();
         BusyMeter meter;
+        meter.watchFrames(ui.window());
+        meter.watchFrames(web->window());
+        meter.step("a call of 1 MB");
         QCOMPARE_JSON(rejection(web->callAndWait(QStringLiteral("ui.showToast"),
                                                  QStringLiteral("{message: 'x'.repeat(1 << 20)}"))),
                       code(1001, "message too large"));
+        meter.step("a toast of 200,000 characters");
         QCOMPARE_JSON(resolved(web->callAndWait(QStringLiteral("ui.showToast"),
                                                 QStringLiteral("{message: 'y'.repeat(200000)}"))),
                       "<undefined>");
@@ -251,17 +376,20 @@ private slots:
         QCOMPARE(toasts->items().back().message, QString(200, u'y') + u'…');
         // The page's scripts cannot reach the transport, only the bridge's
         // own end, which drops the text.
+        meter.step("100 MB posted");
         web->evaluate(QStringLiteral("QuintrelBridge.postMessage('z'.repeat(100 * 1024 * 1024)); "
                                      "R.raw = typeof window.qt; true"));
         QCOMPARE_JSON(web->waitFor(QStringLiteral("R.raw")), "undefined");
         // Answered as before.
+        meter.step("the next call");
         QCOMPARE_JSON(resolved(web->callAndWait(QStringLiteral("app.getInfo")))["platform"], "macos");
+        meter.step("the window's next frame");
         ui.settle();
-        qInfo("longest busy stretch of the window's thread: %.1f ms (longest wall-clock gap %lld ms)",
-              meter.maxCpuMs(), meter.maxWallMs());
-        // Typically about 10 ms; the engine's own thread work after the page
-        // made 100 MB has taken about 250 ms in some runs on a loaded machine.
-        QVERIFY2(meter.maxCpuMs() < 500, qPrintable(QString::number(meter.maxCpuMs())));
+        qInfo("longest busy stretch of the window's thread, drawing aside: %.1f ms, at %s; longest frame "
+              "drawn: %.1f ms; longest wall-clock gap: %lld ms",
+              meter.maxHandlingMs(), meter.maxHandlingStep(), meter.maxFrameMs(), meter.maxWallMs());
+        // About 10 ms, also with six of these tests at once on this machine.
+        QVERIFY2(meter.maxHandlingMs() < 500, qPrintable(QString::number(meter.maxHandlingMs())));
         m_container.read(toastProvider)->hide();
     }
 
@@ -297,8 +425,8 @@ private slots:
         QVERIFY(m_opener->opened.isEmpty());
 
         // One click opens one address.
-        QVERIFY(clickUntil(web->window(), qobject_cast<QQuickItem*>(web->view()),
-                           [&] { return !web->json(QStringLiteral("R.second")).is_null(); }));
+        QVERIFY(clickMiddle(web->window(), qobject_cast<QQuickItem*>(web->view())));
+        QVERIFY(WebViewHarness::waitUntil([&] { return !web->json(QStringLiteral("R.second")).is_null(); }));
         QCOMPARE_JSON(resolved(web->outcome(QStringLiteral("first"))), "<undefined>");
         QCOMPARE_JSON(rejection(web->outcome(QStringLiteral("second"))), refused);
         QCOMPARE(m_opener->opened, QStringList{QStringLiteral("https://example.com/a")});

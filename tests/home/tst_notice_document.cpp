@@ -1,6 +1,7 @@
 // The home notice's HTML view: the page keeps the colours it opened with, and
 // the view follows no navigation but loading its own document once.
 
+#include "core/web_page/web_navigation.h"
 #include "feature/home/notice_document.h"
 
 #include <QSignalSpy>
@@ -27,15 +28,19 @@ private slots:
     void viewStaysOnItsDocument()
     {
         NoticeDocument doc;
+        QSignalSpy links(&doc, &NoticeDocument::linkActivated);
+        const int typed = int(WebNavigationType::typed);
         const QUrl data(QStringLiteral("data:text/html;charset=UTF-8,%3Cp%3Ex%3C/p%3E"));
         // A frame inside the page, a web link or a file never load in the view.
-        QVERIFY(!doc.admit(data, false));
-        QVERIFY(!doc.admit(QUrl(QStringLiteral("https://promo.test/")), true));
-        QVERIFY(!doc.admit(QUrl(QStringLiteral("file:///etc/passwd")), true));
+        QVERIFY(!doc.admit(data, typed, false));
+        QVERIFY(!doc.admit(QUrl(QStringLiteral("https://promo.test/")), typed, true));
+        QVERIFY(!doc.admit(QUrl(QStringLiteral("file:///etc/passwd")), typed, true));
         // Its own document once; nothing after, not even the same one again.
-        QVERIFY(doc.admit(data, true));
-        QVERIFY(!doc.admit(data, true));
-        QVERIFY(!doc.admit(QUrl(QStringLiteral("https://promo.test/")), true));
+        QVERIFY(doc.admit(data, typed, true));
+        QVERIFY(!doc.admit(data, typed, true));
+        QVERIFY(!doc.admit(QUrl(QStringLiteral("https://promo.test/")), typed, true));
+        // None of these was a click.
+        QCOMPARE(links.count(), 0);
     }
 };
 

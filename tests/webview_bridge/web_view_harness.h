@@ -170,7 +170,7 @@ Window {
     }
 
     // The text of String(script's value); "" for undefined or null.
-    QString evaluate(const QString& script)
+    QString evaluate(const QString& script, int ms = 30000)
     {
         const int id = ++m_lastId;
         QString result;
@@ -189,7 +189,7 @@ Window {
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(30000);
+        limit.start(ms);
         QMetaObject::invokeMethod(m_window.get(), "evaluate", Q_ARG(QVariant, id), Q_ARG(QVariant, script));
         if (!done)
             loop.exec();

@@ -18,6 +18,15 @@ QCoro::Task<void> openOutside(std::shared_ptr<SystemUrlOpener> opener, QUrl url)
     }
 }
 
+void noteRefused(const QUrl& url, const QString& tag)
+{
+    // The query may carry anything the page put there (a file name, a token).
+    Logger::app().warning(tag + QStringLiteral("navigation refused: ") +
+                          url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                              .toString()
+                              .left(200));
+}
+
 }  // namespace
 
 bool isPlainMailAddress(const QUrl& url)
@@ -33,6 +42,9 @@ bool isPlainMailAddress(const QUrl& url)
 
 WebNavigationAction decideWebNavigation(const QUrl& url, int navigationType, bool ownHtml)
 {
+    // "https://bank.example@evil.example/" reads as the bank's to a person.
+    if (!url.userInfo().isEmpty())
+        return WebNavigationAction::refuse;
     if (isWebScheme(url))
         return WebNavigationAction::stay;
     const auto type = WebNavigationType(navigationType);
@@ -65,12 +77,17 @@ bool admitWebNavigation(const QPointer<ProviderContainer>& ref, const QUrl& url,
     case WebNavigationAction::refuse:
         break;
     }
-    // The query may carry anything the page put there (a file name, a token).
-    Logger::app().warning(tag + QStringLiteral("navigation refused: ") +
-                          url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                              .toString()
-                              .left(200));
+    noteRefused(url, tag);
     return false;
+}
+
+std::optional<QUrl> clickedWebLink(const QUrl& url, int navigationType, const QString& tag)
+{
+    if (WebNavigationType(navigationType) == WebNavigationType::linkClicked &&
+        decideWebNavigation(url, navigationType, false) != WebNavigationAction::refuse)
+        return url;
+    noteRefused(url, tag);
+    return std::nullopt;
 }
 
 }  // namespace qel

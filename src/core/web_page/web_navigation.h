@@ -5,12 +5,14 @@
 // decides first: web pages stay in the view; a mail address goes to the
 // system opener, and only on a user's click; anything else (file shares,
 // remote shells and desktops, telephone, unknown schemes, a mail address with
-// an attachment) is refused and noted without its query.
+// an attachment, any address with a user name or password) is refused and
+// noted without its query.
 
 #include "foundation/providers/provider_container.h"
 
 #include <QPointer>
 #include <QUrl>
+#include <optional>
 
 namespace qel {
 
@@ -34,5 +36,12 @@ bool isPlainMailAddress(const QUrl& url);
 // refusal on the app log under `tag`; true when the view may go there.
 bool admitWebNavigation(const QPointer<ProviderContainer>& ref, const QUrl& url, int navigationType, bool ownHtml,
                         const QString& tag);
+
+// For a view that shows one document of the client's own and follows no
+// navigation (the home notice): a user's click on an address the rule above
+// lets out of a view (a web page, a plain mail address) is answered, for the
+// client's link handling to open; anything else, and anything not clicked, is
+// refused and noted as above.
+std::optional<QUrl> clickedWebLink(const QUrl& url, int navigationType, const QString& tag);
 
 }  // namespace qel

@@ -30,12 +30,17 @@ BridgeChannel::BridgeChannel(WebViewController* controller, QPointer<ProviderCon
                 [this](int level, const QString& message, int line, const QString& source) {
                     static const char* const levels[] = {"info", "warning", "error"};
                     // The script's address may carry signed query values.
-                    const QString where = QUrl(source).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                                                QUrl::RemoveUserInfo)
+                    const QString where = QUrl(source.left(2 * DiagnosticLog::kPageTextLimit))
+                                              .adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                                        QUrl::RemoveUserInfo)
                                               .toString();
+                    // A note shows only its head (DiagnosticLog::safeText) and a page's
+                    // message can be 100 MB: the rest is never copied. Twice the head, so
+                    // that a secret across the note's cut is still masked whole.
+                    const QString head = message.left(2 * DiagnosticLog::kPageTextLimit);
                     DiagnosticLog::write(m_ref, QStringLiteral("JSBridge.console"),
                                          QStringLiteral("console ") + QLatin1String(levels[std::clamp(level, 0, 2)]) +
-                                             QStringLiteral(": ") + message + QStringLiteral(" (") + where +
+                                             QStringLiteral(": ") + head + QStringLiteral(" (") + where +
                                              u':' + QString::number(line) + u')');
                 });
 }

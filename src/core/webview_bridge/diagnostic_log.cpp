@@ -44,7 +44,10 @@ DiagnosticLog::Observer::~Observer()
 
 QString DiagnosticLog::safeText(const QString& text, const QString& secret)
 {
-    QString masked = text;
+    // Only what can show is looked at: a page's text may be 100 MB, and a
+    // copy or a search of all of it would hold the window for seconds. A
+    // secret that starts before the cut is still found whole.
+    QString masked = text.left(kPageTextLimit + 1 + secret.size());
     if (!secret.isEmpty())
         masked.replace(secret, QStringLiteral("********"));
     QString out;

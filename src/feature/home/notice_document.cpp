@@ -1,8 +1,15 @@
 #include "feature/home/notice_document.h"
 
+#include "core/web_page/web_navigation.h"
 #include "core/web_page/web_page_support.h"
 
 namespace qel {
+
+namespace {
+
+const QString kTag = QStringLiteral("[HomeNotice] ");
+
+}  // namespace
 
 void NoticeDocument::setHtml(const QString& html)
 {
@@ -29,12 +36,20 @@ QString NoticeDocument::document() const
     return m_document.value_or(QString());
 }
 
-bool NoticeDocument::admit(const QUrl& url, bool mainFrame)
+bool NoticeDocument::admit(const QUrl& url, int navigationType, bool mainFrame)
 {
-    if (m_loaded || !mainFrame || url.scheme() != QLatin1String("data"))
-        return false;
-    m_loaded = true;
-    return true;
+    if (!m_loaded && mainFrame && url.scheme() == QLatin1String("data")) {
+        m_loaded = true;
+        return true;
+    }
+    if (const std::optional<QUrl> link = clickedWebLink(url, navigationType, kTag))
+        emit linkActivated(*link);
+    return false;
+}
+
+void NoticeDocument::requestWindow(const QUrl& url, bool userInitiated)
+{
+    admit(url, int(userInitiated ? WebNavigationType::linkClicked : WebNavigationType::other), false);
 }
 
 }  // namespace qel

@@ -3,7 +3,8 @@
 // into a styled document for the light or dark theme (a complete document
 // as sent), loaded once, with scripts off. The view itself goes nowhere:
 // after its one document every navigation is refused, and a tapped link is
-// handed to the client's link opener instead.
+// handed to the client's link opener instead, if the rule of every web view
+// of the client lets it out.
 
 #include <QObject>
 #include <optional>
@@ -30,10 +31,17 @@ public:
     QString document() const;
 
     // Whether the view may follow a navigation: only its own document, once.
-    Q_INVOKABLE bool admit(const QUrl& url, bool mainFrame);
+    // Of the rest, a user's click on an address the client's web views let
+    // out (web_navigation.h) is reported as `linkActivated`; anything else
+    // is refused and noted.
+    Q_INVOKABLE bool admit(const QUrl& url, int navigationType, bool mainFrame);
+    // A new window the page asks for never opens; on a user's click it is
+    // taken as a click on its address.
+    Q_INVOKABLE void requestWindow(const QUrl& url, bool userInitiated);
 
 signals:
     void documentChanged();
+    void linkActivated(const QUrl& link);
 
 private:
     QString m_html;

@@ -19,6 +19,7 @@ Item {
         id: notice
         html: view.html
         dark: Theme.isDark
+        onLinkActivated: (link) => view.linkActivated(link)
     }
 
     // The web engine is loaded and started only when a notice shows.
@@ -28,7 +29,6 @@ Item {
         source: "HtmlWebView.qml"
         onLoaded: {
             item.notice = notice
-            item.linkActivated.connect(view.linkActivated)
             item.loadHtml(notice.document)
         }
     }

@@ -5,12 +5,12 @@ import Qel.Home
 // HtmlView's web view, in a file of its own so that only a notice showing
 // loads the web engine (a view inline in HtmlView would load it with the
 // home page). Without scripts, local files or new windows; it never leaves
-// its document: a tapped link is reported as `linkActivated`.
+// its document: its notice decides every navigation and reports a tapped
+// link as its `linkActivated`.
 WebEngineView {
     objectName: "noticeWebView"
     // The notice's document, which also says which navigations stay.
     property NoticeDocument notice
-    signal linkActivated(url link)
 
     settings.javascriptEnabled: false
     settings.javascriptCanOpenWindows: false
@@ -21,14 +21,11 @@ WebEngineView {
     settings.pluginsEnabled: false
     settings.focusOnNavigationEnabled: false
     onNavigationRequested: (request) => {
-        if (notice && notice.admit(request.url, request.isMainFrame))
-            return
-        request.reject()
-        if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation)
-            linkActivated(request.url)
+        if (!notice || !notice.admit(request.url, request.navigationType, request.isMainFrame))
+            request.reject()
     }
     onNewWindowRequested: (request) => {
-        if (request.userInitiated)
-            linkActivated(request.requestedUrl)
+        if (notice)
+            notice.requestWindow(request.requestedUrl, request.userInitiated)
     }
 }
