@@ -47,6 +47,8 @@ void collect(QQuickItem* root, const QString& prefix, QList<QQuickItem*>& out)
     }
 }
 
+}  // namespace
+
 // The fake clock's now is 14 November 2023, 22:13 UTC: record i started
 // (i + 1) × 90 minutes before it, all within the month.
 struct FullHistory {
@@ -112,8 +114,6 @@ struct FullHistory {
         return int(std::ceil(span / card)) + 2;
     }
 };
-
-}  // namespace
 
 class TestHistoryRows : public QObject {
     Q_OBJECT
