@@ -64,6 +64,19 @@ bool visibleNamed(UiHarness& ui, const QString& name)
     return item && item->isVisible();
 }
 
+// With QEL_BENCH_PERF_CTL naming perf's control fifo (perf record --control
+// fifo:PATH -D -1), only the opening is recorded, or only the keystroke with
+// QEL_BENCH_PERF_KEY=1.
+void perfControl(const char* command, bool key = false)
+{
+    static const QByteArray path = qgetenv("QEL_BENCH_PERF_CTL");
+    if (path.isEmpty() || key != qEnvironmentVariableIsSet("QEL_BENCH_PERF_KEY"))
+        return;
+    QFile fifo(QString::fromLocal8Bit(path));
+    if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fifo.write(QByteArray(command) + '\n');
+}
+
 // Presses one key into the focused field and waits for the frame that shows it.
 double keystroke(UiHarness& ui, const QString& field)
 {
@@ -84,19 +97,6 @@ double keystroke(UiHarness& ui, const QString& field)
 
 // Loads what load loads and measures until firstRow shows, then the
 // keystroke into searchField when there is one.
-// With QEL_BENCH_PERF_CTL naming perf's control fifo (perf record --control
-// fifo:PATH -D -1), only the opening is recorded, or only the keystroke with
-// QEL_BENCH_PERF_KEY=1.
-void perfControl(const char* command, bool key = false)
-{
-    static const QByteArray path = qgetenv("QEL_BENCH_PERF_CTL");
-    if (path.isEmpty() || key != qEnvironmentVariableIsSet("QEL_BENCH_PERF_KEY"))
-        return;
-    QFile fifo(QString::fromLocal8Bit(path));
-    if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fifo.write(QByteArray(command) + '\n');
-}
-
 const QByteArray kPriorPage = R"(
 import QtQuick
 import Qel.Ui
