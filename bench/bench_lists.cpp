@@ -2,13 +2,19 @@
 // reference window measured side by side in the same run: a ListView of the
 // same number of plain text rows over a string model, with a fixed-string
 // filter for the keystroke. Run it under a display (e.g. scripts/test_env.sh):
-//   bench_lists [--runs 5]
+//   bench_lists [--runs 5] [--cold]
 // For 50, 500 and 5,000 lines: opening the list (load to the first frame
 // showing rows, the lines already loaded from the local service), the first
 // search keystroke (key to the next frame), and the resident memory the
 // opened list added. For 10 and 200 history records: opening and memory.
 // Each measurement runs in a process of its own (this program started with
 // --one), so none inherits another's memory; every figure is the median.
+// The user opens either list from a window that already shows the client:
+// its graphics context, the kit's fonts, plugins and shaders are there. So
+// both sides first show the same page of the kit's standard pieces (the
+// page background, a header, a shaded card, icons and text in the kit's
+// styles) and measure from there. --cold skips that page and counts the
+// first page of a fresh process (window, context and all) instead.
 
 #include "core/ui/theme.h"
 #include "feature/history/connection_history_store.h"
@@ -58,6 +64,19 @@ bool visibleNamed(UiHarness& ui, const QString& name)
     return item && item->isVisible();
 }
 
+// With QEL_BENCH_PERF_CTL naming perf's control fifo (perf record --control
+// fifo:PATH -D -1), only the opening is recorded, or only the keystroke with
+// QEL_BENCH_PERF_KEY=1.
+void perfControl(const char* command, bool key = false)
+{
+    static const QByteArray path = qgetenv("QEL_BENCH_PERF_CTL");
+    if (path.isEmpty() || key != qEnvironmentVariableIsSet("QEL_BENCH_PERF_KEY"))
+        return;
+    QFile fifo(QString::fromLocal8Bit(path));
+    if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fifo.write(QByteArray(command) + '\n');
+}
+
 // Presses one key into the focused field and waits for the frame that shows it.
 double keystroke(UiHarness& ui, const QString& field)
 {
@@ -68,27 +87,60 @@ double keystroke(UiHarness& ui, const QString& field)
     ui.settle();
     QElapsedTimer t;
     t.start();
+    perfControl("enable", true);
     QTest::sendKeyEvent(QTest::Click, ui.window(), Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
     ui.settle();
-    return sinceMs(t);
+    const double ms = sinceMs(t);
+    perfControl("disable", true);
+    return ms;
 }
 
 // Loads what load loads and measures until firstRow shows, then the
 // keystroke into searchField when there is one.
+const QByteArray kPriorPage = R"(
+import QtQuick
+import Qel.Ui
+QelBackground {
+    QelAppHeader { id: header; width: parent.width; title: "Home" }
+    DropShadowBox { target: card; shadow: Theme.panelShadow; radius: card.radius }
+    Rectangle {
+        id: card
+        x: 20; y: header.height + 20; width: parent.width - 40; height: 120
+        radius: 24; color: Theme.surface; border.width: 1; border.color: Theme.border
+        Column {
+            x: 16; y: 16; spacing: 6
+            Row {
+                spacing: 8
+                AppIcon { name: "globe"; size: 20 }
+                Text { text: "Title"; font: Theme.title; color: Theme.textPrimary }
+            }
+            Text { text: "Body"; font: Theme.bodyStrong; color: Theme.textPrimary }
+            Text { text: "Label"; font: Theme.label; color: Theme.textMuted }
+        }
+    }
+}
+)";
+
+bool g_cold = false;
+
 Figures opened(UiHarness& ui, const std::function<QQuickItem*()>& load, const QString& firstRow,
                const QString& searchField = {})
 {
+    if (!g_cold && !ui.loadQml(kPriorPage))
+        return {};
     ui.settle();
     malloc_trim(0);
     const double before = residentMb();
     QElapsedTimer t;
     t.start();
     Figures f;
+    perfControl("enable");
     if (!load())
         return f;
     ui.waitFor([&] { return visibleNamed(ui, firstRow); }, 120'000);
     ui.settle();
     f.openMs = sinceMs(t);
+    perfControl("disable");
     f.addedMb = residentMb() - before;
     if (!searchField.isEmpty())
         f.keyMs = keystroke(ui, searchField);
@@ -184,7 +236,10 @@ Figures measured(const QString& what, int size, int runs)
     for (int i = 0; i < runs; ++i) {
         QProcess one;
         one.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), what, QString::number(size)});
+        QStringList oneArgs{QStringLiteral("--one"), what, QString::number(size)};
+        if (g_cold)
+            oneArgs << QStringLiteral("--cold");
+        one.start(QCoreApplication::applicationFilePath(), oneArgs);
         one.waitForFinished(600'000);
         const QList<QByteArray> parts = one.readAllStandardOutput().trimmed().split(' ');
         if (parts.size() != 3) {
@@ -204,6 +259,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    g_cold = args.contains(QStringLiteral("--cold"));
     if (args.value(1) == u"--one") {
         const QString what = args.value(2);
         const int size = args.value(3).toInt();

@@ -38,7 +38,25 @@ ConnectionRecord record(const QDateTime& start, qint64 seconds, const QString& e
 
 QVariantMap viewOf(const HistoryViewModel& vm, int period) { return vm.views().at(period).toMap(); }
 
-QVariantList daysOf(const HistoryViewModel& vm, int period) { return viewOf(vm, period).value("days").toList(); }
+// The period's days as the list shows them: each day's heading
+// {label, total} with the records of its rows.
+QVariantList daysOf(const HistoryViewModel& vm, int period)
+{
+    const HistoryRows* rows = vm.rowsOf(period);
+    QVariantList days;
+    QString shown;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString day = rows->index(row).data(HistoryRows::DayRole).toString();
+        if (days.isEmpty() || day != shown) {
+            days << rows->days().value(day);
+            shown = day;
+        }
+        QVariantMap last = days.last().toMap();
+        last["records"] = last.value("records").toList() << rows->index(row).data(HistoryRows::RecordRole);
+        days.last() = last;
+    }
+    return days;
+}
 
 }  // namespace
 

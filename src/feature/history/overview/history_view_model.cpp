@@ -11,11 +11,11 @@ namespace qel {
 
 namespace {
 
-QVariantMap recordMap(const Translations& t, const ConnectionRecord& r, const QString& name, int index)
+QVariantMap recordMap(const Translations& t, const ConnectionRecord& r, const QString& name, const QString& key)
 {
     using namespace history_format;
     return QVariantMap{
-        {QStringLiteral("key"), QStringLiteral("%1-%2").arg(r.start.toMSecsSinceEpoch()).arg(index)},
+        {QStringLiteral("key"), key},
         {QStringLiteral("name"), name},
         {QStringLiteral("iso"), r.isoCode.trimmed().toUpper()},
         {QStringLiteral("tier"), tierOf(r).value_or(0)},
@@ -100,32 +100,60 @@ void HistoryViewModel::rebuild()
     const QDateTime now = Clock::instance().now();
     const QDate today = now.toLocalTime().date();
 
+    // A record is known by its times, so it keeps its row while newer ones
+    // arrive; the rare records with the same times are told apart by count.
+    QHash<QString, int> seen;
+    QStringList keys;
+    keys.reserve(all.size());
+    for (const ConnectionRecord& r : all) {
+        const QString times = QStringLiteral("%1-%2").arg(r.start.toMSecsSinceEpoch()).arg(r.end.toMSecsSinceEpoch());
+        const int n = seen[times]++;
+        keys.append(n ? times + u'#' + QString::number(n) : times);
+    }
+    // Each record's tile, made once for the three periods.
+    QHash<QString, QVariantMap> tiles;
+
     QVariantList views;
     for (int p = 0; p < kPeriodCount; ++p) {
-        const QList<ConnectionRecord> records = recordsIn(all, periodAt(p), now);
         UsageSummary sum;
-        for (const auto& r : records) {
-            sum.upload += r.up;
-            sum.download += r.down;
-            sum.durationMs += std::max<qint64>(0, r.durationMs());
-            ++sum.count;
+        QList<HistoryRow> rows;
+        QVariantMap days;
+        QHash<QString, int> dayCount;
+        const QDateTime from = UsagePeriodStart::start(periodAt(p), now);
+        QList<ConnectionRecord> records;
+        QStringList recordKeys;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all.at(i).start < from)
+                continue;
+            records.append(all.at(i));
+            recordKeys.append(keys.at(i));
         }
-        QVariantList days;
         int index = 0;
         for (const auto& [day, dayRecords] : groupByDay(records)) {
+            // A day that comes again further down (the clock was set back)
+            // is a heading of its own.
+            const QString date = day.date().toString(Qt::ISODate);
+            const int n = dayCount[date]++;
+            const QString dayKey = n ? date + u'#' + QString::number(n) : date;
             qint64 dayMs = 0;
-            QVariantList tiles;
             for (const auto& r : dayRecords) {
                 dayMs += std::max<qint64>(0, r.durationMs());
-                tiles << recordMap(t, r, history_format::recordName(r, chinese, cache), index++);
+                sum.upload += r.up;
+                sum.download += r.down;
+                sum.durationMs += std::max<qint64>(0, r.durationMs());
+                ++sum.count;
+                const QString& key = recordKeys.at(index++);
+                auto tile = tiles.find(key);
+                if (tile == tiles.end())
+                    tile = tiles.insert(key, recordMap(t, r, history_format::recordName(r, chinese, cache), key));
+                rows.append(HistoryRow{*tile, dayKey});
             }
-            days << QVariantMap{
-                {QStringLiteral("key"), day.date().toString(Qt::ISODate)},
+            days.insert(dayKey, QVariantMap{
                 {QStringLiteral("label"), history_format::dayLabel(t, locale, day.date(), today)},
                 {QStringLiteral("total"), t.history().dayTotal(dayRecords.size(), history_format::duration(t, dayMs))},
-                {QStringLiteral("records"), tiles},
-            };
+            });
         }
+        m_rows.at(p)->setRows(rows, days);
         views << QVariantMap{
             {QStringLiteral("summary"),
              QVariantMap{{QStringLiteral("uploaded"), formatBytes(sum.upload)},
@@ -133,7 +161,6 @@ void HistoryViewModel::rebuild()
                          {QStringLiteral("totalTime"), history_format::duration(t, sum.durationMs)},
                          {QStringLiteral("sessions"), QString::number(sum.count)}}},
             {QStringLiteral("empty"), records.isEmpty()},
-            {QStringLiteral("days"), days},
         };
     }
     assign(m_views, views, &HistoryViewModel::viewsChanged);

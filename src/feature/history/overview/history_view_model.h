@@ -8,7 +8,10 @@
 
 #include "core/ui/qel_tone.h"
 #include "core/ui/view_model.h"
+#include "feature/history/overview/history_rows.h"
 #include "feature/history/usage_period.h"
+
+#include <array>
 
 #include <QPointer>
 #include <QVariantList>
@@ -25,11 +28,14 @@ class HistoryViewModel : public ViewModel {
     // One map per period, in the order today, week, month:
     //   summary: {uploaded, downloaded, totalTime, sessions} (texts)
     //   empty: no record in the period
-    //   days: [{key, label, total, records: [record...]}]
-    // and each record {key, name, iso, tier (0 for none), line ("" for none),
-    // auto, mode ("smart", "global" or ""), duration, up, down, timeRange,
-    // startedAt, endedAt, avgSpeed, nodeId ("" for none)}.
     Q_PROPERTY(QVariantList views READ views NOTIFY viewsChanged)
+    // The records of each period, in the same order, newest first, as rows
+    // (HistoryRows) that change row by row: each row's record is {key, name,
+    // iso, tier (0 for none), line ("" for none), auto, mode ("smart",
+    // "global" or ""), duration, up, down, timeRange, startedAt, endedAt,
+    // avgSpeed, nodeId ("" for none)}, its day the key of its day among the
+    // model's days ({label, total}).
+    Q_PROPERTY(QObjectList rows READ rows CONSTANT)
     // The icon badges of the totals card: uploaded, downloaded, total time,
     // connections.
     Q_PROPERTY(QVariantList statGradients READ statGradients CONSTANT)
@@ -38,6 +44,8 @@ public:
 
     int period() const { return m_period; }
     QVariantList views() const { return m_views; }
+    QObjectList rows() const { return {m_rows.cbegin(), m_rows.cend()}; }
+    HistoryRows* rowsOf(int period) const { return m_rows.at(period); }
 
     static QelGradient statGradient(int index);
     static QVariantList statGradients();
@@ -60,6 +68,7 @@ private:
 
     int m_period = 0;
     QVariantList m_views;
+    std::array<HistoryRows*, 3> m_rows{new HistoryRows(this), new HistoryRows(this), new HistoryRows(this)};
     // The language the window shows.
     QPointer<TranslationProvider> m_texts;
 };

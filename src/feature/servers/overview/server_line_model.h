@@ -4,40 +4,38 @@
 // changed, so rows that stay keep their delegates; the search hides and
 // shows rows through the filter without touching the rows themselves.
 
+#include "core/ui/keyed_list_model.h"
 #include "foundation/preferences/country_model.h"
 
-#include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 #include <optional>
 
 namespace qel {
 
-class ServerLineModel : public QAbstractListModel {
+struct ShownLine {
+    CountryModel line;
+    QString name;
+    bool selected = false;
+    bool operator==(const ShownLine&) const = default;
+};
+
+class ServerLineModel : public KeyedListModel<ShownLine> {
     Q_OBJECT
 public:
     enum Role { NameRole = Qt::UserRole + 1, IsoCodeRole, SelectedRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // Shows lines (named in Chinese when chinese) with chosen marked.
     void setLines(const QList<CountryModel>& lines, bool chinese, const std::optional<CountryModel>& chosen);
 
-    const CountryModel& lineAt(int row) const { return m_rows.at(row).line; }
+    const CountryModel& lineAt(int row) const { return rows().at(row).line; }
 
 private:
-    struct Row {
-        CountryModel line;
-        QString name;
-        bool selected = false;
-        bool operator==(const Row&) const = default;
-    };
     static QString keyOf(const CountryModel& line);
-
-    QList<Row> m_rows;
 };
 
 // The rows of a ServerLineModel that match the search.

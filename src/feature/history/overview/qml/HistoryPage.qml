@@ -48,6 +48,7 @@ QelPageScaffold {
             PeriodView {
                 property var pageKey
                 view: vm.views[pageKey] || ({})
+                rows: vm.rows[pageKey] || null
                 statGradients: vm.statGradients
             }
         }

@@ -2,14 +2,16 @@ import QtQuick
 import Qel.Ui
 import Qel.History
 
-// One period: its totals, the section title and the connections grouped by
-// day (newest first), or the empty note when there are none. The days and
-// their connections are rows of one list, so only the cards in sight (and a
-// small margin) are made.
+// One period: its totals, the section title and the connections, each day
+// headed by its label and totals (newest first), or the empty note when
+// there are none. Only the cards in sight (and a small margin) exist; a
+// card scrolled away is kept for the next one that comes into sight.
 ListView {
     id: root
-    // The period's view as the view-model gives it: {summary, empty, days}.
+    // The period's view as the view-model gives it: {summary, empty}.
     property var view: ({})
+    // The period's records (HistoryRows): rows {record, day} and the days.
+    property var rows: null
     property var statGradients: []
 
     objectName: "periodView"
@@ -18,18 +20,8 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     spacing: 10
     cacheBuffer: 240
-
-    // Each day's heading, then its records: {kind: "day", day} or
-    // {kind: "record", record}.
-    model: {
-        const rows = []
-        for (const day of (root.view.days || [])) {
-            rows.push({ kind: "day", day: day })
-            for (const record of day.records)
-                rows.push({ kind: "record", record: record })
-        }
-        return rows
-    }
+    reuseItems: true
+    model: root.rows
 
     header: Column {
         x: 20
@@ -66,26 +58,37 @@ ListView {
         height: 24
     }
 
-    delegate: Loader {
-        id: row
-        required property var modelData
+    // The heading sits right above its day's first card, with the list's
+    // spacing between them. The list hands a heading it takes up again its
+    // new day only as the context's `section` (a required property keeps
+    // the first day), so the day is read from there.
+    section.property: "day"
+    section.delegate: Item {
+        id: dayRow
+        readonly property string key: section
+        readonly property var day: root.rows ? root.rows.days[dayRow.key] || ({}) : ({})
+        width: root.width
+        height: heading.implicitHeight + root.spacing
+
+        DayHeader {
+            id: heading
+            objectName: "day_" + dayRow.key
+            x: 20
+            width: parent.width - 40
+            label: dayRow.day.label || ""
+            total: dayRow.day.total || ""
+        }
+    }
+
+    delegate: RecordTile {
+        required record
         x: 20
         width: root.width - 40
-        sourceComponent: row.modelData.kind === "day" ? dayRow : recordRow
-
-        Component {
-            id: dayRow
-            DayHeader {
-                objectName: "day_" + row.modelData.day.key
-                label: row.modelData.day.label
-                total: row.modelData.day.total
-            }
+        // A card taken up for another connection starts closed, without motion.
+        ListView.onPooled: {
+            animated = false
+            expanded = false
         }
-        Component {
-            id: recordRow
-            RecordTile {
-                record: row.modelData.record
-            }
-        }
+        ListView.onReused: animated = true
     }
 }

@@ -14,6 +14,8 @@ QelPressable {
     // A record as the view-model gives it.
     property var record: ({})
     property bool expanded: false
+    // Off while a list lets the card go and takes it up again.
+    property bool animated: true
     readonly property real padding: 14
     readonly property var shadow: Theme.panelShadow
 
@@ -266,7 +268,7 @@ QelPressable {
                 color: Theme.textMuted
                 rotation: root.expanded ? 180 : 0
                 Behavior on rotation {
-                    enabled: !Theme.reduceMotion
+                    enabled: root.animated && !Theme.reduceMotion
                     NumberAnimation { duration: 200 }
                 }
             }
@@ -279,7 +281,7 @@ QelPressable {
             height: root.expanded ? detailColumn.implicitHeight : 0
             clip: true
             Behavior on height {
-                enabled: !Theme.reduceMotion
+                enabled: root.animated && !Theme.reduceMotion
                 NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
             }
 

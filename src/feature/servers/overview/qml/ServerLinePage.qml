@@ -107,6 +107,9 @@ Item {
                 height: Math.max(0, Math.min(sightSpan, fullHeight - sightTop))
                 interactive: false
                 cacheBuffer: rowHeight * 2
+                // A row scrolled away is kept for the next line that comes
+                // into sight rather than made again.
+                reuseItems: true
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
                 boundsBehavior: Flickable.StopAtBounds
@@ -124,6 +127,9 @@ Item {
                     enabled: !selected && root.live
                     busy: root.model ? root.model.busy : false
                     onChosen: if (root.model) root.model.chooseLine(index)
+                    // Taken up for another line, the row shows it at once.
+                    ListView.onPooled: animated = false
+                    ListView.onReused: animated = true
                 }
 
                 function place() {

@@ -10,6 +10,8 @@ QelPressable {
     property bool selected: false
     property int tier: 2
     property string trailing
+    // Off while a list lets the row go and takes it up again.
+    property bool animated: true
 
     signal chosen()
 
@@ -30,7 +32,7 @@ QelPressable {
         border.width: root.selected ? 1.5 : 0
         border.color: Theme.alpha(root.tierAccent, 0.5)
         Behavior on color {
-            enabled: !Theme.reduceMotion
+            enabled: root.animated && !Theme.reduceMotion
             ColorAnimation { duration: 180 }
         }
     }
@@ -78,5 +80,6 @@ QelPressable {
         anchors.verticalCenter: parent.verticalCenter
         selected: root.selected
         tint: root.tierAccent
+        animated: root.animated
     }
 }

@@ -7,6 +7,7 @@ Rectangle {
     id: root
     property bool selected: false
     property color tint: Theme.accent
+    property bool animated: true
 
     implicitWidth: 20
     implicitHeight: 20
@@ -19,11 +20,11 @@ Rectangle {
     Accessible.ignored: true
 
     Behavior on border.width {
-        enabled: !Theme.reduceMotion
+        enabled: root.animated && !Theme.reduceMotion
         NumberAnimation { duration: 180 }
     }
     Behavior on border.color {
-        enabled: !Theme.reduceMotion
+        enabled: root.animated && !Theme.reduceMotion
         ColorAnimation { duration: 180 }
     }
 }
