@@ -295,8 +295,8 @@ std::string CoreEngine::startCommandClient(int command, int64_t port) {
         return kNotRunning;
     std::lock_guard clients(m_clients);
     m_clientPorts[command] = port;
-    // The first report goes out at once; traffic follows every second, groups
-    // whenever they change.
+    // The first report goes out at once; traffic follows every second while
+    // it changes, groups whenever they change.
     postToClientLocked(command,
                        command == QEL_CORE_COMMAND_GROUPS ? m_session->groupsJson() : m_session->trafficJson());
     return {};

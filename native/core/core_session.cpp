@@ -21,37 +21,62 @@ void CoreSession::shutdown() {
         return;
     m_shutDown = true;
     m_server->shutdown();
+    TrafficCounters &counters = m_server->counters();
     {
-        std::lock_guard lock(m_reportMutex);
+        std::lock_guard lock(counters.reportMutex);
         m_stopping = true;
     }
-    m_reportWake.notify_all();
+    counters.reportWake.notify_all();
     if (m_reporter.joinable())
         m_reporter.join();
 }
 
 void CoreSession::reportLoop() {
-    const TrafficCounters &counters = m_server->counters();
+    TrafficCounters &counters = m_server->counters();
+    struct Snapshot {
+        int64_t up, down, in, out;
+        bool operator==(const Snapshot &) const = default;
+    };
+    auto snapshot = [&] {
+        return Snapshot{counters.uplinkTotal.load(), counters.downlinkTotal.load(), counters.connectionsIn.load(),
+                        counters.connectionsOut.load()};
+    };
     int64_t lastUp = 0;
     int64_t lastDown = 0;
+    std::string lastReport;
     auto next = std::chrono::steady_clock::now();
     for (;;) {
         next += std::chrono::seconds(1);
         {
-            std::unique_lock lock(m_reportMutex);
-            if (m_reportWake.wait_until(lock, next, [this] { return m_stopping; }))
+            std::unique_lock lock(counters.reportMutex);
+            if (counters.reportWake.wait_until(lock, next, [this] { return m_stopping; }))
                 return;
         }
-        const int64_t up = counters.uplinkTotal.load();
-        const int64_t down = counters.downlinkTotal.load();
+        const Snapshot now = snapshot();
         {
             std::lock_guard lock(m_mutex);
-            m_uplinkRate = up - lastUp;
-            m_downlinkRate = down - lastDown;
+            m_uplinkRate = now.up - lastUp;
+            m_downlinkRate = now.down - lastDown;
         }
-        lastUp = up;
-        lastDown = down;
-        m_sink(trafficJson());
+        lastUp = now.up;
+        lastDown = now.down;
+        std::string report = trafficJson();
+        if (report != lastReport) {
+            m_sink(report);
+            lastReport = std::move(report);
+            continue;
+        }
+        // The client already holds this report (zero rates): sleep until a
+        // counter moves, then report again a second later.
+        {
+            std::unique_lock lock(counters.reportMutex);
+            counters.reportAsleep.store(true);
+            counters.reportWake.wait(lock, [&] { return m_stopping || snapshot() != now; });
+            counters.reportAsleep.store(false);
+            if (m_stopping)
+                return;
+        }
+        next = std::chrono::steady_clock::now();
     }
 }
 

@@ -50,8 +50,7 @@ private:
     int64_t m_uplinkRate = 0;
     int64_t m_downlinkRate = 0;
 
-    std::mutex m_reportMutex;
-    std::condition_variable m_reportWake;
+    // Guarded by the counters' report mutex.
     bool m_stopping = false;
     std::thread m_reporter;
     bool m_shutDown = false;

@@ -65,7 +65,7 @@ ProxyConnection::ProxyConnection(int clientFd, int wakeFd, int idleTimeoutMs, Tr
     : m_client(clientFd), m_wake(wakeFd), m_idleTimeoutMs(idleTimeoutMs),
       m_handshakeTimeoutMs(std::min(kHandshakeTimeoutMs, idleTimeoutMs)), m_counters(counters) {
     SocketIo::setNonBlocking(m_client);
-    m_counters.connectionsIn.fetch_add(1);
+    m_counters.add(m_counters.connectionsIn, 1);
 }
 
 ProxyConnection::~ProxyConnection() { close(); }
@@ -78,9 +78,9 @@ void ProxyConnection::close() {
     if (m_upstream >= 0) {
         SocketIo::closeFd(m_upstream);
         m_upstream = -1;
-        m_counters.connectionsOut.fetch_sub(1);
+        m_counters.add(m_counters.connectionsOut, -1);
     }
-    m_counters.connectionsIn.fetch_sub(1);
+    m_counters.add(m_counters.connectionsIn, -1);
 }
 
 void ProxyConnection::run() {
@@ -109,7 +109,7 @@ bool ProxyConnection::connectUpstream(const std::string &host, uint16_t port, st
     m_upstream = SocketIo::connectTcp(host, port, m_wake, kConnectTimeoutMs, error, errorCode);
     if (m_upstream < 0)
         return false;
-    m_counters.connectionsOut.fetch_add(1);
+    m_counters.add(m_counters.connectionsOut, 1);
     return true;
 }
 
@@ -294,7 +294,7 @@ void ProxyConnection::relay(const std::string &pendingToUpstream) {
     if (!pendingToUpstream.empty()) {
         if (!SocketIo::sendAll(m_upstream, pendingToUpstream.data(), pendingToUpstream.size(), m_wake, kSendTimeoutMs))
             return;
-        m_counters.uplinkTotal.fetch_add(int64_t(pendingToUpstream.size()));
+        m_counters.add(m_counters.uplinkTotal, int64_t(pendingToUpstream.size()));
     }
     std::vector<char> buffer(64 * 1024);
     bool clientReading = true;
@@ -332,7 +332,7 @@ void ProxyConnection::relay(const std::string &pendingToUpstream) {
             if (got > 0) {
                 if (!SocketIo::sendAll(to, buffer.data(), size_t(got), m_wake, kSendTimeoutMs))
                     return false;
-                total.fetch_add(got);
+                m_counters.add(total, got);
                 return true;
             }
             if (got == 0) {

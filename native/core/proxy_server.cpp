@@ -80,7 +80,14 @@ void ProxyServer::reapFinished() {
 void ProxyServer::acceptLoop() {
     for (;;) {
         pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, 1000);
+        // A second's wait only while there are connections to reap; with
+        // none, an idle tunnel leaves this thread asleep until a client comes.
+        bool reaping = false;
+        {
+            std::lock_guard lock(m_mutex);
+            reaping = !m_clients.empty();
+        }
+        const int ready = ::poll(fds, 2, reaping ? 1000 : -1);
         if (ready < 0 && errno != EINTR)
             return;
         if (fds[1].revents)

@@ -29,6 +29,7 @@ public:
     ProxyServer &operator=(const ProxyServer &) = delete;
 
     void shutdown();
+    TrafficCounters &counters() { return m_counters; }
     const TrafficCounters &counters() const { return m_counters; }
 
 private:

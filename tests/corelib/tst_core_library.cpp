@@ -384,8 +384,18 @@ private slots:
         tunnel.close();
         m_messages.clear(kTrafficPort);
         QVERIFY(waitForTraffic([](const ordered_json &r) {
-                    return r["connections-in"] == 0 && r["connections-out"] == 0;
+                    return r["connections-in"] == 0 && r["connections-out"] == 0 && r["uplink"] == 0 &&
+                           r["downlink"] == 0;
                 }).has_value());
+
+        // Idle, the report would say the same again: it is not sent (the
+        // reporting thread sleeps) until a connection opens.
+        const size_t reports = m_messages.messages(kTrafficPort).size();
+        QVERIFY(!m_messages.waitFor(kTrafficPort, [&](const auto &m) { return m.size() > reports; }, 2500));
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, m_proxyPort);
+        QVERIFY(next.waitForConnected(5000));
+        QVERIFY(waitForTraffic([](const ordered_json &r) { return r["connections-in"] == 1; }).has_value());
     }
 
     void groupsAndUrlTest() {

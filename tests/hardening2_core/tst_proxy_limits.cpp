@@ -216,18 +216,16 @@ class TestProxyLimits : public QObject {
         QCOMPARE(m_core.callStop(), std::string());
     }
 
-    // Waits for a traffic report (once a second) whose held connections are `count`.
+    // Waits until the latest traffic report (sent within a second of any
+    // change, and not again while nothing changes) holds `count` connections.
     bool waitForConnectionsIn(int64_t count) {
-        m_messages.clear(kTrafficPort);
         return m_messages.waitFor(
             kTrafficPort,
             [count](const auto &messages) {
-                for (const auto &m : messages) {
-                    const auto report = ordered_json::parse(m, nullptr, false);
-                    if (report.is_object() && report.value("connections-in", int64_t(-1)) == count)
-                        return true;
-                }
-                return false;
+                if (messages.empty())
+                    return false;
+                const auto report = ordered_json::parse(messages.back(), nullptr, false);
+                return report.is_object() && report.value("connections-in", int64_t(-1)) == count;
             },
             30000);
     }

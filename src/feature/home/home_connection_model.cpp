@@ -34,7 +34,12 @@ void HomeConnectionModel::bind(ProviderContainer&)
 {
     auto again = [this](auto*) { recompute(); };
     watch(connectNotifierProvider, again);
-    watch(trafficStatsNotifierProvider, again);
+    watch(trafficStatsNotifierProvider, [this](auto*) {
+        if (m_onScreen)
+            recompute();
+        else
+            m_stale = true;
+    });
     watch(connectedNodeProvider, again);
     watch(serverSelectionNotifierProvider, again);
     watch(countryNotifierProvider, again);
@@ -48,6 +53,7 @@ void HomeConnectionModel::recompute()
     ProviderContainer* c = container();
     if (!c)
         return;
+    m_stale = false;
     const ConnectionStatus& status = c->read(connectNotifierProvider)->state();
     const TrafficStats& stats = c->read(trafficStatsNotifierProvider)->state();
     const auto& node = c->read(connectedNodeProvider)->value();
@@ -105,6 +111,16 @@ void HomeConnectionModel::recompute()
                              m_routeMode};
     if (after != before)
         emit changed();
+}
+
+void HomeConnectionModel::setOnScreen(bool onScreen)
+{
+    if (m_onScreen == onScreen)
+        return;
+    m_onScreen = onScreen;
+    emit onScreenChanged();
+    if (m_onScreen && m_stale)
+        recompute();
 }
 
 void HomeConnectionModel::toggle()

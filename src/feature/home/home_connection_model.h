@@ -52,6 +52,13 @@ class HomeConnectionModel : public ViewModel {
     // "smart" or "global".
     Q_PROPERTY(QString routeMode READ routeMode NOTIFY changed)
 
+    // Whether the page is on screen (the page binds it to its window). Off
+    // screen, the once-a-second figures (speeds, running time, delay) wait:
+    // re-laying out their texts every second is what a client closed into
+    // the tray would otherwise spend its time on. Back on screen they show
+    // the figures of that moment. The phase and everything else stay live.
+    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
+
 public:
     using ViewModel::ViewModel;
 
@@ -81,6 +88,8 @@ public:
     QString barStatus() const { return m_texts.barStatus; }
     QString speedLine() const { return m_speedLine; }
     QString routeMode() const { return m_routeMode; }
+    bool onScreen() const { return m_onScreen; }
+    void setOnScreen(bool onScreen);
 
     // The launch orb: toggles the tunnel unless it is switching.
     Q_INVOKABLE void launch();
@@ -96,6 +105,7 @@ public:
 
 signals:
     void changed();
+    void onScreenChanged();
 
 protected:
     void bind(ProviderContainer& container) override;
@@ -120,6 +130,9 @@ private:
     QString m_speedLine;
     QString m_routeMode = QStringLiteral("smart");
     int m_toggles = 0;
+    bool m_onScreen = true;
+    // Figures came while off screen.
+    bool m_stale = false;
 };
 
 }  // namespace qel

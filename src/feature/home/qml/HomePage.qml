@@ -32,6 +32,7 @@ Item {
     }
     HomeConnectionModel {
         id: connection
+        onScreen: page.Motion.onScreen
     }
 
     QelBackground {
