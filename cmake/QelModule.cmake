@@ -9,30 +9,50 @@ set(QEL_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 # they are read once per unit. Parsing headers is most of this build's time.
 option(QEL_UNITY_BUILD "Build the libraries and QML modules under src/ as unity units" ON)
 
+# Test sources are not optimised: their long test functions and coroutines
+# cost twice the compile time at -O2 and a quarter more at -O1, for nothing
+# a test needs (they wait on the code under test, which keeps the build's
+# own flags).
+set(QEL_TEST_OPTIMIZE $<$<CONFIG:Release>:-O0>)
+
 # One precompiled header (cmake/precompiled.h) shared by the library units and
 # the test units: Qt's core headers, QCoro and the JSON library are most of
-# what each of them parses. Made without the QT_*_LIB macros, so it fits
-# every unit whatever Qt modules it links; GCC refuses (and -Winvalid-pch
-# reports) a precompiled header made with a macro the unit lacks. Small
-# generated sources skip it: loading it costs more than they parse.
+# what each of them parses. It is made without the QT_*_LIB macros, so it
+# fits every unit whatever Qt modules it links: GCC refuses (and
+# -Winvalid-pch reports) a precompiled header made with a macro the unit
+# lacks, __OPTIMIZE__ among them, hence a second one at the tests' level.
+# Small generated sources skip it: loading it costs more than they parse.
 option(QEL_PRECOMPILED_HEADER "Share one precompiled header among the library and test units" ON)
+set(QEL_PRECOMPILED_INCLUDES)
+foreach(lib Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+  list(APPEND QEL_PRECOMPILED_INCLUDES $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+endforeach()
 if(QEL_PRECOMPILED_HEADER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_library(qel_precompiled OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
-  foreach(lib Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-    target_include_directories(qel_precompiled SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+  foreach(host qel_precompiled qel_precompiled_test)
+    add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_include_directories(${host} SYSTEM PRIVATE ${QEL_PRECOMPILED_INCLUDES})
+    target_compile_definitions(${host} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+    target_compile_options(${host} PRIVATE ${QEL_WARNINGS})
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
   endforeach()
-  target_compile_definitions(qel_precompiled PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
-  target_compile_options(qel_precompiled PRIVATE ${QEL_WARNINGS})
-  target_precompile_headers(qel_precompiled PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
-  set_target_properties(qel_precompiled PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  target_compile_options(qel_precompiled_test PRIVATE ${QEL_TEST_OPTIMIZE})
 endif()
 
-# Gives target the shared precompiled header; its moc collection skips it.
+# Gives target the shared precompiled header (TEST: the one at the tests'
+# optimisation); its moc collection skips it. The header's own include
+# folders come along, so a unit still compiles should GCC refuse it.
 function(qel_use_precompiled target)
-  if(NOT TARGET qel_precompiled)
+  cmake_parse_arguments(P "TEST" "" "" ${ARGN})
+  set(host qel_precompiled)
+  if(P_TEST)
+    set(host qel_precompiled_test)
+  endif()
+  if(NOT TARGET ${host})
     return()
   endif()
-  target_precompile_headers(${target} REUSE_FROM qel_precompiled)
+  target_include_directories(${target} SYSTEM PRIVATE ${QEL_PRECOMPILED_INCLUDES})
+  target_precompile_headers(${target} REUSE_FROM ${host})
   get_target_property(dir ${target} BINARY_DIR)
   set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -89,11 +109,6 @@ function(qel_port_resource_locks out)
   set(${out} ${locks} PARENT_SCOPE)
 endfunction()
 
-# Test sources are optimised less than the product: their long test functions
-# and coroutines cost more than twice the compile time at -O2, for nothing a
-# test needs. The code under test keeps the build's own flags.
-set(QEL_TEST_OPTIMIZE $<$<CONFIG:Release>:-O1>)
-
 # Tests: one QtTest executable registered with CTest under its prefix name.
 #   qel_add_test(NAME prefs_store SOURCES tst_store.cpp LIBS qel_prefs
 #                [LABELS unit] [PORTS 13334 18020] [RESOURCE_LOCK name] [TIMEOUT 120] [ENV K=V ...]
@@ -125,7 +140,7 @@ function(qel_add_test)
   target_compile_options(${T_NAME} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  qel_use_precompiled(${T_NAME})
+  qel_use_precompiled(${T_NAME} TEST)
   if(unit_files)
     set_property(TARGET ${T_NAME} PROPERTY QEL_UNIT_FILES ${unit_files})
     set_property(TARGET ${T_NAME} PROPERTY QEL_OWN_SOURCES ${own_sources})
@@ -274,7 +289,7 @@ function(_qel_finish_test_folder)
   list(REMOVE_DUPLICATES dirs)
   target_include_directories(${unit} PRIVATE ${dirs})
   target_compile_options(${unit} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
-  qel_use_precompiled(${unit})
+  qel_use_precompiled(${unit} TEST)
   # Each program links what every test of the folder links (the unit holds
   # all their code), without taking the others' compile settings.
   set(link_all)

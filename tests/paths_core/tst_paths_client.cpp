@@ -88,6 +88,7 @@ private slots:
 
     // The core drops its counters client after three reports; the client
     // says so in its log, and the tile follows traffic started afterwards.
+    // An idle tunnel repeats no report, so traffic brings the three.
     void speedTileRecoversAfterTheCountersBreak()
     {
         QVERIFY(m_service.start(kServicePort));
@@ -96,7 +97,12 @@ private slots:
         QVERIFY2(startClient(env), m_client->printLog());
         guestToHome();
         connectAndWait();
-        QVERIFY2(m_client->waitUntil([&] { return logged("traffic counters stream failed"); }, 30'000), m_client->printLog());
+        {
+            ProxiedDownload before(m_endless.serverPort());
+            QVERIFY2(m_client->waitUntil([&] { return logged("traffic counters stream failed"); }, 30'000),
+                     m_client->printLog());
+        }
+        // The break zeroes the tile: only a stream opened again moves it.
         ProxiedDownload download(m_endless.serverPort());
         QVERIFY2(m_client->waitUntil(
                      [&] { return text(QStringLiteral("downloadTile"), QStringLiteral("value")) != QStringLiteral("0.0"); },
