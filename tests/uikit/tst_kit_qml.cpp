@@ -64,12 +64,13 @@ private slots:
         ui.settle();
         QList<QQuickItem*> cards = visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard"));
         QCOMPARE(cards.size(), 2);
-        // Stacked top-down at the top centre; the long one wraps inside 480.
+        // Stacked top-down at the top centre, below the page header's 64
+        // pixels; the long one wraps inside 480.
         QVERIFY(cards[0]->mapToScene({0, 0}).y() < cards[1]->mapToScene({0, 0}).y());
         QCOMPARE(cards[1]->width(), 480.0);
         QVERIFY(cards[1]->height() > 52);
         QCOMPARE(cards[0]->mapToScene({cards[0]->width() / 2, 0}).x(), 500.0);
-        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 16.0);
+        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 72.0);
 
         ui.resize(QSize(400, 740));  // kept 16 from the window's edges
         QCOMPARE(cards[1]->width(), 368.0);
@@ -78,13 +79,16 @@ private slots:
         ui.settle();
         QQuickItem* loading = ui.find(QStringLiteral("loadingCard"));
         QVERIFY(loading && loading->isVisible());
+        QQuickItem* scrim = ui.find(QStringLiteral("loadingScrim"));
+        QVERIFY(scrim && scrim->isVisible());
         QCOMPARE(ui.find(QStringLiteral("loadingMessage"))->property("text").toString(), QStringLiteral("Loading..."));
-        QVERIFY(ui.click(QStringLiteral("raise")));  // the loading card lets input through
+        QVERIFY(ui.click(QStringLiteral("raise")));  // the loading card and its scrim let input through
         QCOMPARE(visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard")).size(), 3);
 
         toast->hide();
         ui.settle();
         QVERIFY(!loading->isVisible());
+        QVERIFY(!scrim->isVisible());
         QTRY_VERIFY(visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard")).isEmpty());
 
         ui.clock().advance(5000);

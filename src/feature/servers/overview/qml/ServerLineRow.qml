@@ -33,6 +33,10 @@ QelPressable {
             enabled: !Theme.reduceMotion
             ColorAnimation { duration: 180 }
         }
+        Behavior on border.width {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 180 }
+        }
     }
 
     QelFlag {
