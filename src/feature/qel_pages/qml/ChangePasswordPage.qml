@@ -135,9 +135,9 @@ QelPageScaffold {
                                 objectName: "changeSubmit"
                                 width: parent.width
                                 icon: "check"
-                                label: model.busy ? Texts.t.text("common.loading") : Texts.t.text("services.password.submit")
+                                label: Texts.t.text("services.password.submit")
+                                loadingLabel: Texts.t.text("common.loading")
                                 loading: model.busy
-                                enabled: !model.busy
                                 onClicked: model.submit()
                             }
                         }

@@ -130,9 +130,9 @@ QelPageScaffold {
                             objectName: "resetSubmit"
                             width: parent.width
                             icon: "check"
-                            label: model.resetting ? Texts.t.text("common.loading") : Texts.t.text("auth.resetPassword")
+                            label: Texts.t.text("auth.resetPassword")
+                            loadingLabel: Texts.t.text("common.loading")
                             loading: model.resetting
-                            enabled: !model.resetting
                             onClicked: model.reset()
                         }
                     }
