@@ -100,9 +100,9 @@ QelPageScaffold {
                                 hint: Texts.t.text("auth.passwordPlaceholder")
                                 icon: "lock"
                                 obscure: true
-                                text: model.newPassword
-                                errorText: page.err(model.newError)
-                                onEdited: (t) => model.newPassword = t
+                                text: model.password
+                                errorText: page.err(model.passwordError)
+                                onEdited: (t) => model.password = t
                                 onAccepted: confirmationField.focusField()
                             }
                             QelAuthField {
