@@ -70,8 +70,24 @@ T.Popup {
     onAboutToShow: result = null
     onClosed: finished(result)
 
-    T.Overlay.modal: Rectangle {
-        color: Theme.alpha(Theme.black, dialog.dimOpacity)
+    // The page behind, blurred from one still picture taken as the dialog
+    // opens (a live blur would redraw the page on every frame), under the dim.
+    T.Overlay.modal: Item {
+        WindowSnapshot {
+            id: backdrop
+            objectName: "dialogBackdrop"
+            anchors.fill: parent
+            blurRadius: 24
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.alpha(Theme.black, dialog.dimOpacity)
+        }
+        Connections {
+            target: dialog
+            function onAboutToShow() { backdrop.capture(dialog.parent) }
+            function onClosed() { backdrop.release() }
+        }
     }
 
     // With motion reduced the dialog simply appears and goes.
