@@ -125,6 +125,30 @@ Item {
         QCOMPARE(root->property("railWidth").toInt(), 240);
     }
 
+    void headerFollowsTheBody_data()
+    {
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<qreal>("backX");
+        QTest::newRow("capped body") << 720 << (1000 - 720) / 2.0 + 20;
+        QTest::newRow("panes across the window") << 1000 << 20.0;
+    }
+    // A page's header is as wide as its body, so on a wide window whose
+    // panes span it the back button sits over the first pane's edge.
+    void headerFollowsTheBody()
+    {
+        QFETCH(int, maxWidth);
+        QFETCH(qreal, backX);
+        UiHarness ui(QSize(1000, 600));
+        QVERIFY(ui.loadQml(QByteArray(R"(
+import QtQuick
+import Qel.Ui
+QelPageScaffold { anchors.fill: parent; title: "Bulletins"; maxWidth: %1 }
+)").replace("%1", QByteArray::number(maxWidth))));
+        QQuickItem* back = ui.find(QStringLiteral("headerBack"));
+        QVERIFY(back);
+        QCOMPARE(back->mapToScene(QPointF(0, 0)).x(), backX);
+    }
+
     // The page background marks its content; a header passes the answer on
     // to its own subtree; nothing above means false.
     void heroMarkers()
