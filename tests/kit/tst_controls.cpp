@@ -21,16 +21,18 @@ Item {
     property var said: []
     property bool on: true
     property bool busy: false
+    property bool blocked: false
     function say(what) { said = said.concat([what]) }
     Column {
         width: 360; spacing: 10
-        QelPrimaryButton { objectName: "primary"; label: "Connect"; enabled: host.on; onClicked: host.say("primary") }
+        QelPrimaryButton { objectName: "primary"; label: "Connect"; loadingLabel: "Connecting";
+                           enabled: host.on; loading: host.busy; busy: host.blocked || host.busy; onClicked: host.say("primary") }
         QelTextButton { objectName: "text"; label: "Retry"; enabled: host.on; onClicked: host.say("text") }
         QelIconButton { objectName: "icon"; icon: "refresh"; tooltip: "Refresh"; enabled: host.on; onClicked: host.say("icon") }
         QelAuthPrimaryButton { objectName: "auth"; width: 300; label: "Sign in"; loadingLabel: "Signing in";
-                               enabled: host.on; loading: host.busy; onClicked: host.say("auth") }
-        QelAuthSecondaryButton { objectName: "authSecondary"; width: 300; label: "Guest";
-                                 enabled: host.on; loading: host.busy; onClicked: host.say("authSecondary") }
+                               enabled: host.on; loading: host.busy; busy: host.blocked || host.busy; onClicked: host.say("auth") }
+        QelAuthSecondaryButton { objectName: "authSecondary"; width: 300; label: "Guest"; loadingLabel: "Entering";
+                                 enabled: host.on; loading: host.busy; busy: host.blocked || host.busy; onClicked: host.say("authSecondary") }
         QelToggle { objectName: "toggle"; value: host.on; onToggled: (v) => host.say("toggle:" + v) }
     }
 }
@@ -128,42 +130,64 @@ private slots:
         QCOMPARE(ui.window()->activeFocusItem()->objectName(), QStringLiteral("toggle"));
     }
 
-    // The primary button keeps its look without an action; the text button
-    // fades its text to 45 %; the sign-in button dims to half, but not
-    // while loading, when it ignores presses anyway.
-    void disabledLooks()
+    // The text button fades its text to 45 % without an action.
+    void inertTextButton()
     {
         UiHarness ui;
         QVERIFY(ui.loadQml(kButtons));
-        QQuickItem* primary = ui.find("primary");
         QQuickItem* label = ui.find("text")->findChild<QQuickItem*>("textButtonLabel");
-        QQuickItem* auth = ui.find("auth");
         QVERIFY(label);
-        const QRect primaryArea = primary->mapRectToScene(primary->boundingRect()).toRect();
-        const QImage before = ui.grab().copy(primaryArea);
         const QColor enabledText = label->property("color").value<QColor>();
         QCOMPARE(enabledText.alphaF(), 1.0f);
-        QCOMPARE(auth->opacity(), 1.0);
-
         ui.root()->setProperty("on", false);
         ui.settle();
-        QTRY_COMPARE(auth->opacity(), 0.5);
-        const QImage after = ui.grab().copy(primaryArea);
-        QCOMPARE(after, before);
         const QColor inert = label->property("color").value<QColor>();
         QCOMPARE(inert.rgb(), enabledText.rgb());
         QVERIFY(qAbs(inert.alphaF() - 0.45) < 0.01);
+    }
 
+    void actionButtonLooks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("primary") << "primary";
+        QTest::newRow("auth primary") << "auth";
+        QTest::newRow("auth secondary") << "authSecondary";
+    }
+    // Every action button shows its state one way: without an action, or
+    // while another request of its form runs, it dims to half and loses its
+    // shadow; while its own request runs it keeps full strength, shows a
+    // spinner and the loading label; neither takes a press.
+    void actionButtonLooks()
+    {
+        QFETCH(QString, name);
+        UiHarness ui;
+        QVERIFY(ui.loadQml(kButtons));
+        QQuickItem* button = ui.find(name);
+        QVERIFY(button);
+        const QString label = button->property("label").toString();
+        QCOMPARE(button->opacity(), 1.0);
+
+        ui.root()->setProperty("on", false);
+        ui.settle();
+        QTRY_COMPARE(button->opacity(), 0.5);
+        ui.root()->setProperty("on", true);
+        ui.root()->setProperty("blocked", true);
+        ui.settle();
+        QTRY_COMPARE(button->opacity(), 0.5);
+        clickAt(ui, button);
+
+        ui.root()->setProperty("blocked", false);
         ui.root()->setProperty("busy", true);
         ui.settle();
-        QCOMPARE(auth->opacity(), 1.0);
-
-        ui.root()->setProperty("on", true);
-        ui.settle();
-        QCOMPARE(auth->opacity(), 1.0);
-        clickAt(ui, auth);
-        clickAt(ui, ui.find("authSecondary"));
-        auth->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(button->opacity(), 1.0);
+        QVERIFY(button->property("shownText").toString() != label);
+        QCOMPARE(button->property("accessibleName").toString(), button->property("shownText").toString());
+        bool spinning = false;
+        for (QQuickItem* item : button->findChildren<QQuickItem*>())
+            spinning |= QByteArray(item->metaObject()->className()).startsWith("QelSpinner") && item->isVisible();
+        QVERIFY(spinning);
+        clickAt(ui, button);
+        button->forceActiveFocus(Qt::TabFocusReason);
         ui.key(Qt::Key_Return);
         QVERIFY(said(ui).isEmpty());
     }

@@ -133,9 +133,15 @@ private slots:
         QVERIFY(kit::authButtonTakesTaps(true, false));
         QVERIFY(!kit::authButtonTakesTaps(true, true));
         QVERIFY(!kit::authButtonTakesTaps(false, false));
-        QCOMPARE(kit::authPrimaryOpacity(true, false), 1.0);
-        QCOMPARE(kit::authPrimaryOpacity(false, false), 0.5);
-        QCOMPARE(kit::authPrimaryOpacity(false, true), 1.0);
+        using kit::ButtonLook;
+        QCOMPARE(kit::buttonLook(true, false, false), ButtonLook::ready);
+        QCOMPARE(kit::buttonLook(false, false, false), ButtonLook::unavailable);
+        QCOMPARE(kit::buttonLook(true, true, false), ButtonLook::unavailable);  // another request runs
+        QCOMPARE(kit::buttonLook(true, true, true), ButtonLook::working);
+        QCOMPARE(kit::buttonLook(false, true, true), ButtonLook::working);  // its own request, not a dimmed button
+        QCOMPARE(kit::buttonOpacity(ButtonLook::ready), 1.0);
+        QCOMPARE(kit::buttonOpacity(ButtonLook::working), 1.0);
+        QCOMPARE(kit::buttonOpacity(ButtonLook::unavailable), 0.5);
     }
 
     void tierOfLevel_data()

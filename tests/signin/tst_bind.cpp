@@ -137,7 +137,7 @@ private slots:
         page.setPassword(QStringLiteral("bound pass 1"));
         page.setConfirmation(QStringLiteral("bound pass 1"));
         page.submit();
-        QVERIFY(page.binding());
+        QVERIFY(page.submitting());
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!page.busy());
         QCOMPARE(s.toasts(ToastKind::Success), QStringList{QStringLiteral("Bind successful")});

@@ -301,7 +301,7 @@ private slots:
         form.setAgreed(true);
         s.clearToasts();
         form.submit();
-        QVERIFY(form.signingUp());
+        QVERIFY(form.submitting());
         QTRY_VERIFY(!form.busy());
         QCOMPARE(s.toasts(ToastKind::Success), QStringList{QStringLiteral("Account created")});
         QCOMPARE_JSON(s.lastBody(QStringLiteral("/api/register_code")),

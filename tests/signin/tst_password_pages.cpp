@@ -44,16 +44,16 @@ private slots:
         page.setIdentifier(QStringLiteral(" alice@example.test "));
         QVERIFY(page.identifierValid());
         page.sendCode();
-        QVERIFY(page.sending());
+        QVERIFY(page.sendingCode());
         QTRY_VERIFY(!page.busy());
-        QVERIFY(page.sent());
+        QVERIFY(page.codeSent());
         QCOMPARE(page.countdown(), 60);
         QCOMPARE(s.floats, QStringList{QStringLiteral("Code sent to alice@example.test")});
         s.seconds(15);
         QCOMPARE(page.countdown(), 45);
         // An edit puts the button back to "Send Code" at once.
         page.setIdentifier(QStringLiteral("alice@example.tes"));
-        QVERIFY(!page.sent());
+        QVERIFY(!page.codeSent());
         QCOMPARE(page.countdown(), 0);
         s.seconds(5);
         QCOMPARE(page.countdown(), 0);
@@ -62,7 +62,7 @@ private slots:
         page.sendCode();
         QTRY_VERIFY(!page.busy());
         QCOMPARE(s.floats.last(), QStringLiteral("Too many codes, wait a minute"));
-        QVERIFY(!page.sent());
+        QVERIFY(!page.codeSent());
         QCOMPARE(page.countdown(), 0);
     }
 
@@ -91,7 +91,7 @@ private slots:
         page.attach(s.container());
         page.setIdentifier(input[0]);
         page.setCode(input[1]);
-        page.setNewPassword(input[2]);
+        page.setPassword(input[2]);
         page.setConfirmation(input[3]);
         QSignalSpy focusSpy(&page, &PasswordResetViewModel::focusRequested);
         page.reset();
@@ -108,7 +108,7 @@ private slots:
         earlier->attach(s.container());
         earlier->setIdentifier(QStringLiteral("15500000000"));
         earlier->sendCode();
-        QTRY_VERIFY(earlier->sent());
+        QTRY_VERIFY(earlier->codeSent());
         delete earlier;
 
         PasswordResetViewModel page;
@@ -116,18 +116,18 @@ private slots:
         QSignalSpy finished(&page, &PasswordResetViewModel::finished);
         page.setIdentifier(QStringLiteral("15500000000 "));
         page.setCode(QStringLiteral("000000x"));
-        page.setNewPassword(QStringLiteral("eight ch"));
+        page.setPassword(QStringLiteral("eight ch"));
         page.setConfirmation(QStringLiteral("eight ch"));
         page.reset();
-        QVERIFY(page.resetting());
+        QVERIFY(page.submitting());
         QTRY_VERIFY(!page.busy());
         QCOMPARE(s.floats.last(), QStringLiteral("The verification code is wrong or has expired"));
         QCOMPARE(finished.size(), 0);
-        QCOMPARE(page.newPassword(), QStringLiteral("eight ch"));
+        QCOMPARE(page.password(), QStringLiteral("eight ch"));
 
         // The wrong try used nothing up; send again for a fresh code.
         page.sendCode();
-        QTRY_VERIFY(page.sent());
+        QTRY_VERIFY(page.codeSent());
         page.setCode(QStringLiteral(" ") + s.codeFor(QStringLiteral("15500000000")));
         page.reset();
         QTRY_COMPARE(finished.size(), 1);
@@ -158,11 +158,11 @@ private slots:
         ChangePasswordViewModel page;
         page.attach(s.container());
         page.setCurrent(input[0]);
-        page.setNewPassword(input[1]);
+        page.setPassword(input[1]);
         page.setConfirmation(input[2]);
         QSignalSpy focusSpy(&page, &ChangePasswordViewModel::focusRequested);
         page.submit();
-        QCOMPARE((QStringList{page.currentError(), page.newError(), page.confirmationError()}), errors);
+        QCOMPARE((QStringList{page.currentError(), page.passwordError(), page.confirmationError()}), errors);
         QCOMPARE(lastFocus(focusSpy), focus);
         QCOMPARE(s.requests(QStringLiteral("/api/reset_pwd")), 0);
     }
@@ -184,7 +184,7 @@ private slots:
         QSignalSpy finished(&page, &ChangePasswordViewModel::finished);
         // The new password may equal the current one; nothing is trimmed.
         page.setCurrent(QStringLiteral("secret-1"));
-        page.setNewPassword(QStringLiteral(" secret-1 "));
+        page.setPassword(QStringLiteral(" secret-1 "));
         page.setConfirmation(QStringLiteral(" secret-1 "));
         page.setOffline(offline);
         page.submit();
@@ -207,7 +207,7 @@ private slots:
         page.attach(s.container());
         QSignalSpy finished(&page, &ChangePasswordViewModel::finished);
         page.setCurrent(QStringLiteral("not it"));
-        page.setNewPassword(QStringLiteral("12345678"));
+        page.setPassword(QStringLiteral("12345678"));
         page.setConfirmation(QStringLiteral("12345678"));
         page.submit();
         QTRY_VERIFY(!page.busy());
@@ -217,7 +217,7 @@ private slots:
         auto* other = new ChangePasswordViewModel;
         other->attach(s.container());
         other->setCurrent(QStringLiteral("secret-1"));
-        other->setNewPassword(QStringLiteral("12345678"));
+        other->setPassword(QStringLiteral("12345678"));
         other->setConfirmation(QStringLiteral("12345678"));
         other->submit();
         QTRY_COMPARE(s.service().heldCount(), 1);

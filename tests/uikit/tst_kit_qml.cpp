@@ -64,12 +64,13 @@ private slots:
         ui.settle();
         QList<QQuickItem*> cards = visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard"));
         QCOMPARE(cards.size(), 2);
-        // Stacked top-down at the top centre; the long one wraps inside 480.
+        // Stacked top-down at the top centre, below the page header's 64
+        // pixels; the long one wraps inside 480.
         QVERIFY(cards[0]->mapToScene({0, 0}).y() < cards[1]->mapToScene({0, 0}).y());
         QCOMPARE(cards[1]->width(), 480.0);
         QVERIFY(cards[1]->height() > 52);
         QCOMPARE(cards[0]->mapToScene({cards[0]->width() / 2, 0}).x(), 500.0);
-        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 16.0);
+        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 72.0);
 
         ui.resize(QSize(400, 740));  // kept 16 from the window's edges
         QCOMPARE(cards[1]->width(), 368.0);
@@ -78,13 +79,16 @@ private slots:
         ui.settle();
         QQuickItem* loading = ui.find(QStringLiteral("loadingCard"));
         QVERIFY(loading && loading->isVisible());
+        QQuickItem* scrim = ui.find(QStringLiteral("loadingScrim"));
+        QVERIFY(scrim && scrim->isVisible());
         QCOMPARE(ui.find(QStringLiteral("loadingMessage"))->property("text").toString(), QStringLiteral("Loading..."));
-        QVERIFY(ui.click(QStringLiteral("raise")));  // the loading card lets input through
+        QVERIFY(ui.click(QStringLiteral("raise")));  // the loading card and its scrim let input through
         QCOMPARE(visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard")).size(), 3);
 
         toast->hide();
         ui.settle();
         QVERIFY(!loading->isVisible());
+        QVERIFY(!scrim->isVisible());
         QTRY_VERIFY(visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard")).isEmpty());
 
         ui.clock().advance(5000);
@@ -119,6 +123,30 @@ Item {
         ui.resize(QSize(840, 740));
         QTRY_VERIFY(root->property("twoPane").toBool());
         QCOMPARE(root->property("railWidth").toInt(), 240);
+    }
+
+    void headerFollowsTheBody_data()
+    {
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<qreal>("backX");
+        QTest::newRow("capped body") << 720 << (1000 - 720) / 2.0 + 20;
+        QTest::newRow("panes across the window") << 1000 << 20.0;
+    }
+    // A page's header is as wide as its body, so on a wide window whose
+    // panes span it the back button sits over the first pane's edge.
+    void headerFollowsTheBody()
+    {
+        QFETCH(int, maxWidth);
+        QFETCH(qreal, backX);
+        UiHarness ui(QSize(1000, 600));
+        QVERIFY(ui.loadQml(QByteArray(R"(
+import QtQuick
+import Qel.Ui
+QelPageScaffold { anchors.fill: parent; title: "Bulletins"; maxWidth: %1 }
+)").replace("%1", QByteArray::number(maxWidth))));
+        QQuickItem* back = ui.find(QStringLiteral("headerBack"));
+        QVERIFY(back);
+        QCOMPARE(back->mapToScene(QPointF(0, 0)).x(), backX);
     }
 
     // The page background marks its content; a header passes the answer on

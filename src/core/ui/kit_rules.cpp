@@ -54,7 +54,14 @@ StepState stepState(int step, int current)
 
 bool authButtonTakesTaps(bool active, bool loading) { return active && !loading; }
 
-qreal authPrimaryOpacity(bool active, bool loading) { return active || loading ? 1.0 : 0.5; }
+ButtonLook buttonLook(bool enabled, bool busy, bool loading)
+{
+    if (loading)
+        return ButtonLook::working;
+    return enabled && !busy ? ButtonLook::ready : ButtonLook::unavailable;
+}
+
+qreal buttonOpacity(ButtonLook look) { return look == ButtonLook::unavailable ? 0.5 : 1.0; }
 
 }  // namespace qel::kit
 

@@ -47,10 +47,17 @@ bool sendCodeEnabled(bool enabled, bool loading, int secondsLeft);
 enum class StepState { pending, active, done };
 StepState stepState(int step, int current);
 
-// The sign-in buttons: taps count only while active and not loading; the
-// primary button dims to half when inactive, but never while loading.
+// The sign-in buttons: taps count only while active and not loading.
 bool authButtonTakesTaps(bool active, bool loading);
-qreal authPrimaryOpacity(bool active, bool loading);
+
+// Every action button of the kit shows its state the same way, so a form
+// reads alike on every screen: working (its own request runs) keeps full
+// strength and shows a spinner with the loading label; unavailable (no
+// action, or another request of its form runs) dims to half and loses its
+// shadow. Both ignore presses.
+enum class ButtonLook { ready, working, unavailable };
+ButtonLook buttonLook(bool enabled, bool busy, bool loading);
+qreal buttonOpacity(ButtonLook look);
 
 }  // namespace qel::kit
 
@@ -106,10 +113,13 @@ public:
     {
         return kit::authButtonTakesTaps(active, loading);
     }
-    Q_INVOKABLE static qreal authPrimaryOpacity(bool active, bool loading)
+    enum Look { LookReady, LookWorking, LookUnavailable };
+    Q_ENUM(Look)
+    Q_INVOKABLE static int buttonLook(bool enabled, bool busy, bool loading)
     {
-        return kit::authPrimaryOpacity(active, loading);
+        return int(kit::buttonLook(enabled, busy, loading));
     }
+    Q_INVOKABLE static qreal buttonOpacity(int look) { return kit::buttonOpacity(kit::ButtonLook(look)); }
 
     // Membership tiers: Kit.tierAccent(Kit.tierOfLevel(level), Theme.isDark).
     Q_INVOKABLE static int tierOfLevel(int level) { return qel::tierOfLevel(level); }

@@ -72,6 +72,9 @@ void Theme::setMode(ThemeMode mode)
 {
     if (mode == m_mode)
         return;
+    const bool willBeDark = mode == ThemeMode::dark || (mode == ThemeMode::system && m_systemDark);
+    if (willBeDark != isDark())
+        emit darkAboutToChange();
     m_mode = mode;
     emit changed();
 }
@@ -82,6 +85,8 @@ void Theme::refreshSystemDark()
     if (dark == m_systemDark)
         return;
     const bool wasDark = isDark();
+    if (m_mode == ThemeMode::system)
+        emit darkAboutToChange();
     m_systemDark = dark;
     if (isDark() != wasDark)
         emit changed();

@@ -176,6 +176,11 @@ public:
     // A colour at another alpha (0..1), for QML: Theme.alpha(Theme.accent, 0.14).
     Q_INVOKABLE QColor alpha(const QColor& color, qreal fraction) const { return withAlpha(color, fraction); }
 
+signals:
+    // The palette turns between light and dark next; it is still the old
+    // one while this runs (the window's cross-fade takes its snapshot here).
+    void darkAboutToChange();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -64,7 +64,10 @@ Deferred<Unit, ResponseFailure> bindAndReload(QPointer<ProviderContainer> contai
 }  // namespace
 
 BindAuthViewModel::BindAuthViewModel(QObject* parent)
-    : AuthFormViewModel(parent), m_countdown([this] { emit countdownChanged(); })
+    : PasswordFormViewModel({.tooShortKey = QStringLiteral("toast.passwordTooShort"),
+                             .mismatchKey = QStringLiteral("toast.passwordsDontMatch"),
+                             .sendNeedsValidIdentifier = true},
+                            parent)
 {
 }
 
@@ -84,122 +87,31 @@ void BindAuthViewModel::bind(ProviderContainer&)
     });
 }
 
-void BindAuthViewModel::setIdentifier(const QString& text)
+void BindAuthViewModel::reportCodeSent(const QString& identifier)
 {
-    if (text == m_identifier)
-        return;
-    m_identifier = text;
-    m_identifierValid = auth::identifierPasses(text);
-    emit identifierChanged();
-    assign(m_identifierError, QString(), &BindAuthViewModel::identifierErrorChanged);
-    setCodeSent(false);
-}
-
-void BindAuthViewModel::setCode(const QString& text)
-{
-    if (assign(m_code, text.trimmed(), &BindAuthViewModel::codeChanged))
-        assign(m_codeError, QString(), &BindAuthViewModel::codeErrorChanged);
-}
-
-void BindAuthViewModel::setPassword(const QString& text)
-{
-    if (assign(m_password, text, &BindAuthViewModel::passwordChanged))
-        assign(m_passwordError, QString(), &BindAuthViewModel::passwordErrorChanged);
-}
-
-void BindAuthViewModel::setConfirmation(const QString& text)
-{
-    if (assign(m_confirmation, text, &BindAuthViewModel::confirmationChanged))
-        assign(m_confirmationError, QString(), &BindAuthViewModel::confirmationErrorChanged);
-}
-
-void BindAuthViewModel::setWorking(bool on)
-{
-    if (assign(m_working, on, &BindAuthViewModel::stateChanged))
-        updateBusy();
-}
-
-void BindAuthViewModel::setCodeSent(bool on)
-{
-    if (assign(m_codeSent, on, &BindAuthViewModel::codeSentChanged))
-        emit stateChanged();
-}
-
-void BindAuthViewModel::sendCode()
-{
-    if (busy() || m_countdown.seconds() > 0 || !container())
-        return;
-    const QString identifier = m_identifier.trimmed();
-    if (!auth::identifierPasses(identifier)) {
-        assign(m_identifierError, QStringLiteral("auth.enterIdentifier"), &BindAuthViewModel::identifierErrorChanged);
-        emit focusRequested(QStringLiteral("identifier"));
-        return;
-    }
-    assign(m_identifierError, QString(), &BindAuthViewModel::identifierErrorChanged);
-    setWorking(true);
-    QPointer<BindAuthViewModel> self(this);
-    std::function<void(const Result<Unit, ResponseFailure>&)> then = [self, identifier](const auto& result) {
-        if (!self)
-            return;
-        self->setWorking(false);
-        if (!result) {
-            self->toastError(auth::failureMessage(result.error()));
-            return;
-        }
-        self->setCodeSent(true);
-        self->m_countdown.start(auth::kResendSeconds);
-        toastSuccess(self->container(), auth::text(QStringLiteral("auth.codeSentTo")) + u' ' + identifier);
-    };
-    auth::whenSettled(container()->read(authRepositoryProvider)->sendVerificationCode(identifier), std::move(then));
+    toastSuccess(container(), auth::text(QStringLiteral("auth.codeSentTo")) + u' ' + identifier);
 }
 
 void BindAuthViewModel::submit()
 {
-    if (busy() || !m_codeSent || !container())
+    if (busy() || !codeSent() || !container())
         return;
-    const QString identifier = m_identifier.trimmed();
-    const QString identifierError = auth::identifierPasses(identifier) ? QString() : QStringLiteral("auth.enterIdentifier");
-    const QString codeError = m_code.isEmpty() ? QStringLiteral("auth.enterVerificationCode") : QString();
-    const QString passwordError =
-        auth::newPasswordError(m_password, QStringLiteral("auth.enterPassword"), QStringLiteral("toast.passwordTooShort"));
-    const QString confirmationError =
-        m_confirmation != m_password ? QStringLiteral("toast.passwordsDontMatch") : QString();
-    assign(m_identifierError, identifierError, &BindAuthViewModel::identifierErrorChanged);
-    assign(m_codeError, codeError, &BindAuthViewModel::codeErrorChanged);
-    assign(m_passwordError, passwordError, &BindAuthViewModel::passwordErrorChanged);
-    assign(m_confirmationError, confirmationError, &BindAuthViewModel::confirmationErrorChanged);
+    const QString identifier = this->identifier().trimmed();
+    setIdentifierError(auth::identifierPasses(identifier) ? QString() : QStringLiteral("auth.enterIdentifier"));
+    setCodeError(code().isEmpty() ? QStringLiteral("auth.enterVerificationCode") : QString());
+    checkNewPassword();
     // A missing code alone moves no focus: its line under the code entry
     // says it.
-    const std::pair<const QString*, const char*> focusable[] = {
-        {&m_identifierError, "identifier"}, {&m_passwordError, "password"}, {&m_confirmationError, "confirmation"}};
-    for (const auto& [error, field] : focusable) {
-        if (!error->isEmpty()) {
-            emit focusRequested(QString::fromLatin1(field));
-            return;
-        }
-    }
-    if (!codeError.isEmpty())
+    if (focusFirstError({identifierField(), passwordField(), confirmationField()}) || !codeError().isEmpty())
         return;
 
-    setWorking(true);
     QPointer<BindAuthViewModel> self(this);
-    std::function<void(const Result<Unit, ResponseFailure>&)> then = [self](const auto& result) {
+    submitCall(bindAndReload(container(), identifier, code(), password()), [self] {
         if (!self)
             return;
-        self->setWorking(false);
-        if (!result) {
-            self->toastError(auth::failureMessage(result.error()));
-            return;
-        }
-        self->bindSucceeded();
-    };
-    auth::whenSettled(bindAndReload(container(), identifier, m_code, m_password), std::move(then));
-}
-
-void BindAuthViewModel::bindSucceeded()
-{
-    toastSuccess(container(), auth::text(QStringLiteral("invite.bindSuccess")));
-    emit finished();
+        toastSuccess(self->container(), auth::text(QStringLiteral("invite.bindSuccess")));
+        emit self->finished();
+    });
 }
 
 }  // namespace qel

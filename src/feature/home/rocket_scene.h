@@ -5,6 +5,7 @@
 // (one cycle is 9 s). The painters draw from these values, so the scene at
 // any clock value can be checked and pictured.
 
+#include "core/ui/rocket_drawing.h"
 #include "feature/home/rocket_phase.h"
 
 #include <QColor>
@@ -26,12 +27,7 @@ QColor ringColour(RocketPhase phase);
 // Resting on the ground, jittering while igniting, bobbing in orbit.
 QPointF rocketOffset(RocketPhase phase, double seconds);
 
-// One of the three exhaust chevrons: how far it has drifted down and how
-// strongly it shows.
-struct Chevron {
-    double drift = 0;
-    double alpha = 0;
-};
+// One of the three exhaust chevrons at the moment.
 Chevron chevron(RocketPhase phase, double seconds, int index);
 
 struct Streak {

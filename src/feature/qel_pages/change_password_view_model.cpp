@@ -26,6 +26,13 @@ QCoro::Task<void> change(QPointer<QelSession> session, QString current, QString 
 
 }  // namespace
 
+ChangePasswordViewModel::ChangePasswordViewModel(QObject* parent)
+    : PasswordFormViewModel({.tooShortKey = QStringLiteral("toast.passwordTooShort"),
+                             .mismatchKey = QStringLiteral("toast.passwordsDontMatch")},
+                            parent)
+{
+}
+
 void ChangePasswordViewModel::bind(ProviderContainer&)
 {
     watch(currentUserInfoProvider, [this](CurrentUserInfo* holder) {
@@ -39,52 +46,22 @@ void ChangePasswordViewModel::setCurrent(const QString& text)
         assign(m_currentError, QString(), &ChangePasswordViewModel::currentErrorChanged);
 }
 
-void ChangePasswordViewModel::setNewPassword(const QString& text)
-{
-    if (assign(m_newPassword, text, &ChangePasswordViewModel::newPasswordChanged))
-        assign(m_newError, QString(), &ChangePasswordViewModel::newErrorChanged);
-}
-
-void ChangePasswordViewModel::setConfirmation(const QString& text)
-{
-    if (assign(m_confirmation, text, &ChangePasswordViewModel::confirmationChanged))
-        assign(m_confirmationError, QString(), &ChangePasswordViewModel::confirmationErrorChanged);
-}
-
-void ChangePasswordViewModel::setChanging(bool on)
-{
-    if (m_changing != on) {
-        m_changing = on;
-        updateBusy();
-    }
-}
-
 void ChangePasswordViewModel::submit()
 {
-    if (m_changing || !container())
+    if (busy() || !container())
         return;
     // All three exactly as typed; the current one has no length rule.
     assign(m_currentError, m_current.isEmpty() ? QStringLiteral("auth.enterPassword") : QString(),
            &ChangePasswordViewModel::currentErrorChanged);
-    assign(m_newError,
-           auth::newPasswordError(m_newPassword, QStringLiteral("auth.enterPassword"), QStringLiteral("toast.passwordTooShort")),
-           &ChangePasswordViewModel::newErrorChanged);
-    assign(m_confirmationError, m_confirmation != m_newPassword ? QStringLiteral("toast.passwordsDontMatch") : QString(),
-           &ChangePasswordViewModel::confirmationErrorChanged);
-    const std::pair<const QString*, const char*> fields[] = {
-        {&m_currentError, "current"}, {&m_newError, "password"}, {&m_confirmationError, "confirmation"}};
-    for (const auto& [error, field] : fields) {
-        if (!error->isEmpty()) {
-            emit focusRequested(QString::fromLatin1(field));
-            return;
-        }
-    }
-    setChanging(true);
+    checkNewPassword();
+    if (focusFirstError({{&m_currentError, "current"}, passwordField(), confirmationField()}))
+        return;
+    setSubmitting(true);
     QPointer<ChangePasswordViewModel> self(this);
     std::function<void(std::optional<QString>)> done = [self](std::optional<QString> failure) {
         if (!self)
             return;
-        self->setChanging(false);
+        self->setSubmitting(false);
         if (failure) {
             self->toastFloating(*failure);
             return;
@@ -92,7 +69,7 @@ void ChangePasswordViewModel::submit()
         self->toastFloating(auth::text(QStringLiteral("services.password.changed")));
         emit self->finished();
     };
-    change(container()->read(qelSessionProvider), m_current, m_newPassword, m_offline, std::move(done));
+    change(container()->read(qelSessionProvider), m_current, password(), m_offline, std::move(done));
 }
 
 }  // namespace qel

@@ -3,7 +3,9 @@ import Qel.Ui
 
 // The header of an inner page: the back button, the centred title and an
 // optional trailing button (else a 44-wide space that keeps the title
-// centred), at most 720 wide. On a page's hero band the title is white, and
+// centred), at most maxWidth (720) wide: a page whose panes span the
+// window gives its full width, so the back button lines up with the first
+// pane. On a page's hero band the title is white, and
 // the header tells its own buttons so (QelOnHero.value below it).
 //   QelAppHeader { title: "Settings"; onBack: router.pop() }
 //   backEnabled: false keeps the back button shown but inert.
@@ -13,6 +15,7 @@ Item {
     property string title
     property bool backEnabled: true
     property Item trailing: null
+    property real maxWidth: 720
     readonly property bool onHero: QelHeroPage.inside
 
     signal back()
@@ -24,7 +27,7 @@ Item {
 
     Item {
         id: row
-        width: Math.min(parent.width, 720)
+        width: Math.min(parent.width, root.maxWidth)
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
 

@@ -150,6 +150,27 @@ FocusScope {
                 Accessible.passwordEdit: root.obscure
             }
 
+            // Text longer than the input fades out before the trailing part
+            // (a countdown, the reveal eye) instead of ending in a cut glyph.
+            Rectangle {
+                objectName: "fieldOverflowFade"
+                anchors.right: input.right
+                anchors.top: input.top
+                anchors.bottom: input.bottom
+                width: 18
+                // Only while the text's end lies past the input's edge (the
+                // cursor moving scrolls it; that is what the first line names).
+                visible: {
+                    void [input.cursorRectangle, input.contentWidth, input.width]
+                    return input.contentWidth > input.width && input.positionToRectangle(input.length).x > input.width
+                }
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Theme.alpha(frame.color, 0) }
+                    GradientStop { position: 1; color: frame.color }
+                }
+            }
+
             Item {
                 id: trailing
                 anchors.right: parent.right

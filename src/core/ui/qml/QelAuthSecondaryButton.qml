@@ -2,21 +2,12 @@ import QtQuick
 import Qel.Ui
 
 // The outlined button of the sign-in screens and dialogs: 54 high on the
-// surface with a hairline border. Without an action (enabled: false) it is
-// inert; while loading an indigo spinner and the loading label replace the
-// icon and label, and presses are ignored.
-QelPressable {
+// surface with a hairline border, with the kit's one look for working and
+// unavailable (QelActionButton); its spinner and icon are indigo.
+QelActionButton {
     id: root
 
-    property string label
-    property string icon
-    property bool loading: false
-    property string loadingLabel
-    readonly property string shownText: loading && loadingLabel !== "" ? loadingLabel : label
-
-    busy: loading
     radius: 18
-    accessibleName: shownText
 
     implicitWidth: content.implicitWidth + 48
     implicitHeight: 54

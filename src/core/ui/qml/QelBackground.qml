@@ -39,6 +39,8 @@ Item {
         size: 420
         color: Theme.white
         alpha: Theme.isDark ? 0.04 : 0.10
+        // An even wash of light up to its rim, where the pink one fades.
+        fades: false
     }
 
     GridLines {
@@ -53,12 +55,14 @@ Item {
         QelHeroPage.inside: true
     }
 
-    // A circle filled from its colour in the middle to nothing at the rim.
+    // A circle filled from its colour in the middle to nothing at the rim,
+    // or evenly when it does not fade.
     component Glow: Shape {
         id: glow
         property real size
         property color color
         property real alpha
+        property bool fades: true
         width: size
         height: size
         ShapePath {
@@ -70,7 +74,7 @@ Item {
                 focalX: centerX
                 focalY: centerY
                 GradientStop { position: 0; color: Theme.alpha(glow.color, glow.alpha) }
-                GradientStop { position: 1; color: Theme.alpha(glow.color, 0) }
+                GradientStop { position: 1; color: Theme.alpha(glow.color, glow.fades ? 0 : glow.alpha) }
             }
             PathAngleArc {
                 centerX: glow.size / 2

@@ -15,6 +15,8 @@ import Qel.Ui
 //   confirm.open()
 // A dialog that draws its own head (showHeader: false) keeps the frame, the
 // dimmed barrier, the motion and the close rules, and may tint its frame.
+// Its buttons go in `actions`: they stay pinned below the body, which
+// scrolls on its own when the window is too short for all of it.
 T.Popup {
     id: dialog
 
@@ -37,6 +39,8 @@ T.Popup {
                                  offsetX: 0, offsetY: 18, blur: 40 })
     property var result: null
     default property alias body: bodySlot.data
+    // Buttons of a dialog that draws its own, kept below the scrolling body.
+    property alias actions: actionSlot.data
 
     signal finished(var result)
 
@@ -58,13 +62,32 @@ T.Popup {
     topMargin: 24
     bottomMargin: 24
     width: parent ? Math.min(maxWidth, parent.width - 2 * edgeMargin) : maxWidth
-    height: parent ? Math.min(column.implicitHeight + 48, parent.height - 48) : column.implicitHeight + 48
+    // Space above buttons given in `actions`.
+    property real actionsGap: 20
+    readonly property real naturalHeight: column.implicitHeight + column.y + (footer.shown ? footer.implicitHeight : 20)
+    height: parent ? Math.min(naturalHeight, parent.height - 48) : naturalHeight
 
     onAboutToShow: result = null
     onClosed: finished(result)
 
-    T.Overlay.modal: Rectangle {
-        color: Theme.alpha(Theme.black, dialog.dimOpacity)
+    // The page behind, blurred from one still picture taken as the dialog
+    // opens (a live blur would redraw the page on every frame), under the dim.
+    T.Overlay.modal: Item {
+        WindowSnapshot {
+            id: backdrop
+            objectName: "dialogBackdrop"
+            anchors.fill: parent
+            blurRadius: 24
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.alpha(Theme.black, dialog.dimOpacity)
+        }
+        Connections {
+            target: dialog
+            function onAboutToShow() { backdrop.capture(dialog.parent) }
+            function onClosed() { backdrop.release() }
+        }
     }
 
     // With motion reduced the dialog simply appears and goes.
@@ -97,92 +120,126 @@ T.Popup {
         }
     }
 
-    contentItem: Flickable {
-        id: scroller
-        clip: true
-        contentWidth: width
-        contentHeight: column.implicitHeight + 48
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: contentHeight > height
+    contentItem: Item {
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title
 
-        Column {
-            id: column
-            x: 24
-            y: dialog.showHeader ? 28 : 24
-            width: scroller.width - 48
+        Flickable {
+            id: scroller
+            objectName: "dialogScroller"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: footer.top
+            clip: true
+            contentWidth: width
+            contentHeight: column.implicitHeight + column.y + (footer.shown ? 0 : 20)
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
 
-            Item {
-                width: parent.width
-                height: 68
-                visible: dialog.showHeader
-                DropShadowBox {
-                    target: tile
-                    radius: 18
-                    shadow: ({ color: Theme.alpha(dialog.iconGradient.lastColor, 0.35), offsetX: 0, offsetY: 10, blur: 24 })
-                }
-                GradientRect {
-                    id: tile
-                    width: 68
+            Column {
+                id: column
+                x: 24
+                y: dialog.showHeader ? 28 : 24
+                width: scroller.width - 48
+
+                Item {
+                    width: parent.width
                     height: 68
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    radius: 18
-                    gradient: dialog.iconGradient
-                    AppIcon {
-                        anchors.centerIn: parent
-                        name: dialog.icon
-                        size: 34
-                        color: Theme.white
+                    visible: dialog.showHeader
+                    DropShadowBox {
+                        target: tile
+                        radius: 18
+                        shadow: ({ color: Theme.alpha(dialog.iconGradient.lastColor, 0.35), offsetX: 0, offsetY: 10, blur: 24 })
+                    }
+                    GradientRect {
+                        id: tile
+                        width: 68
+                        height: 68
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        radius: 18
+                        gradient: dialog.iconGradient
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: dialog.icon
+                            size: 34
+                            color: Theme.white
+                        }
                     }
                 }
-            }
 
-            Item { width: 1; height: 20; visible: dialog.showHeader }
-            Text {
-                objectName: "dialogTitle"
-                textFormat: Text.PlainText
-                visible: dialog.showHeader
-                width: parent.width
-                text: dialog.title
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font: Kit.textStyle(Theme.title, 20, 800)
-                color: Theme.textPrimary
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            Item { width: 1; height: 8; visible: dialog.message !== "" }
-            Text {
-                objectName: "dialogMessage"
-                textFormat: Text.PlainText
-                width: parent.width
-                visible: dialog.message !== ""
-                text: dialog.message
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                lineHeightMode: Text.FixedHeight
-                lineHeight: 21
-                font: Kit.textStyle(Theme.body, 14, 400)
-                color: Theme.textMuted
-            }
-
-            Item { width: 1; height: 16; visible: dialog.showHeader && bodySlot.visible }
-            Item {
-                id: bodySlot
-                width: parent.width
-                height: childrenRect.height
-                // Shown while any child takes room (a Repeater alone takes
-                // none); reading the children's own visibility would keep a
-                // hidden slot hidden, since a child of a hidden item reads hidden.
-                visible: {
-                    for (let i = 0; i < children.length; ++i)
-                        if (children[i].height > 0)
-                            return true
-                    return false
+                Item { width: 1; height: 20; visible: dialog.showHeader }
+                Text {
+                    objectName: "dialogTitle"
+                    textFormat: Text.PlainText
+                    visible: dialog.showHeader
+                    width: parent.width
+                    text: dialog.title
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Kit.textStyle(Theme.title, 20, 800)
+                    color: Theme.textPrimary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
+
+                Item { width: 1; height: 8; visible: dialog.message !== "" }
+                Text {
+                    objectName: "dialogMessage"
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    visible: dialog.message !== ""
+                    text: dialog.message
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 21
+                    font: Kit.textStyle(Theme.body, 14, 400)
+                    color: Theme.textMuted
+                }
+
+                Item { width: 1; height: 16; visible: dialog.showHeader && bodySlot.visible }
+                Item {
+                    id: bodySlot
+                    width: parent.width
+                    height: childrenRect.height
+                    // Shown while any child takes room (a Repeater alone takes
+                    // none); reading the children's own visibility would keep a
+                    // hidden slot hidden, since a child of a hidden item reads hidden.
+                    visible: {
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i].height > 0)
+                                return true
+                        return false
+                    }
+                }
+
             }
+        }
+
+        // A hairline says the body goes on above the pinned buttons.
+        Rectangle {
+            objectName: "dialogScrollCue"
+            anchors.bottom: footer.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 1
+            color: Theme.border
+            visible: scroller.interactive && !scroller.atYEnd
+        }
+
+        Column {
+            id: footer
+            objectName: "dialogActions"
+            // (Not the slot's own visibility: that follows this column's.)
+            readonly property bool shown: dialog.primaryLabel !== "" || dialog.secondaryLabel !== "" || actionSlot.children.length > 0
+            anchors.bottom: parent.bottom
+            x: 24
+            width: parent.width - 48
+            visible: shown
+            height: shown ? implicitHeight : 0
+            bottomPadding: 20
+            topPadding: dialog.primaryLabel === "" && dialog.secondaryLabel === "" ? dialog.actionsGap : 0
 
             Item { width: 1; height: 24; visible: dialog.primaryLabel !== "" }
             QelAuthPrimaryButton {
@@ -200,6 +257,12 @@ T.Popup {
                 visible: dialog.secondaryLabel !== ""
                 label: dialog.secondaryLabel
                 onClicked: dialog.finish(false)
+            }
+
+            Item {
+                id: actionSlot
+                width: parent.width
+                height: childrenRect.height
             }
         }
     }

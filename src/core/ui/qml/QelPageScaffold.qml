@@ -3,7 +3,7 @@ import Qel.Ui
 
 // The standard inner page: the page background, the header with the title
 // and a back button, and the body below it, centred at the top and at most
-// maxWidth wide. The back button asks to leave the page (backRequested);
+// maxWidth wide; the header keeps to the body's width. The back button asks to leave the page (backRequested);
 // whoever shows the page decides where that leads.
 //   QelPageScaffold { title: "About"; onBackRequested: nav.pop(); Flickable { anchors.fill: parent } }
 Rectangle {
@@ -27,6 +27,7 @@ Rectangle {
             objectName: "pageHeader"
             width: parent.width
             title: root.title
+            maxWidth: root.maxWidth
             onBack: root.backRequested()
         }
 

@@ -3,21 +3,16 @@ import Qel.Ui
 
 // The page's main action: an optional icon and the label on the accent
 // gradient with its glow, or the danger look. As wide as its content unless
-// the caller sets a width. Without an action (enabled: false) it keeps its
-// look but does nothing. While busy, callers pass the loading text as the
-// label and disable it; loading only tells assistive technology.
-QelPressable {
+// the caller sets a width. Working and unavailable look as on every action
+// button of the kit (QelActionButton): a spinner with the loading label, or
+// dimmed without its glow.
+QelActionButton {
     id: root
 
-    property string label
-    property string icon
     property bool danger: false
-    property bool loading: false
 
     radius: 18
     inkColor: Theme.white
-    accessibleName: label
-    Accessible.description: loading ? Texts.t.text("common.loading") : ""
 
     implicitWidth: row.implicitWidth + 36
     implicitHeight: row.implicitHeight + 28
@@ -25,7 +20,7 @@ QelPressable {
     DropShadowBox {
         target: box
         radius: root.radius
-        shadow: root.danger ? undefined : Theme.glow(Theme.accent)
+        shadow: root.danger || !root.ready ? undefined : Theme.glow(Theme.accent)
     }
 
     GradientRect {
@@ -43,9 +38,10 @@ QelPressable {
         id: row
         anchors.centerIn: parent
         width: Math.min(implicitWidth, Math.max(0, root.width - 36))
+        busy: root.loading
         icon: root.icon
         iconSize: 18
-        text: root.label
+        text: root.shownText
         font: Kit.textStyle(Theme.bodyStrong, 14, 700)
         color: Theme.white
     }

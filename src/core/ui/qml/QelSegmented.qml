@@ -33,10 +33,13 @@ Item {
         return h
     }
 
+    // The soft fill laid on the surface, so the track stays opaque: on the
+    // page's violet band a see-through track would let the band wash out
+    // the selected capsule and its label.
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: Theme.fill
+        color: Qt.tint(Theme.surface, Theme.fill)
         border.width: 1
         border.color: Theme.border
     }

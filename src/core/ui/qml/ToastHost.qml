@@ -13,11 +13,24 @@ Item {
         anchors.fill: parent
     }
 
+    // A dim veil under the loading card, so the card does not read as one
+    // more control of the page below it. Like the card it takes no input.
+    Rectangle {
+        objectName: "loadingScrim"
+        anchors.fill: parent
+        enabled: false
+        color: Theme.alpha(Theme.black, Theme.isDark ? 0.36 : 0.22)
+        opacity: loadingCard.opacity
+        visible: opacity > 0
+    }
+
     ListView {
         id: timed
         objectName: "toastList"
         anchors.top: parent.top
-        anchors.topMargin: 16
+        // Below the pages' 64-high header, so a toast never hides the back
+        // button or the title it answers.
+        anchors.topMargin: 72
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.max(0, host.width - 32)

@@ -73,7 +73,8 @@ QelPageScaffold {
                 Rectangle {
                     anchors.fill: parent
                     radius: 14
-                    color: entry.selected ? Theme.fill : Theme.surface
+                    // Opaque, so the band behind the list never shows through the chosen entry.
+                    color: entry.selected ? Qt.tint(Theme.surface, Theme.fill) : Theme.surface
                     border.width: entry.selected ? 2 : 1
                     border.color: entry.selected ? Theme.accent : Theme.border
                 }

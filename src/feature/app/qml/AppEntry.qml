@@ -16,9 +16,13 @@ Item {
     QelAdaptiveShell {
         anchors.fill: parent
         path: Navigation.path
-        RouterView {
-            objectName: "routerView"
+        // A click beside any page's text field ends typing in it.
+        QelDismissKeyboard {
             anchors.fill: parent
+            RouterView {
+                objectName: "routerView"
+                anchors.fill: parent
+            }
         }
     }
 }

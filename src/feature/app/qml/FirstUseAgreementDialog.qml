@@ -28,12 +28,9 @@ QelDialog {
         Row {
             width: parent.width
             spacing: 12
-            Image {
+            QelRocketMark {
                 id: mark
-                width: 40
-                height: 40
-                source: Assets.image("app/app_icon.svg")
-                sourceSize: Qt.size(80, 80)
+                size: 40
             }
             Text {
                 objectName: "firstUseTitle"
@@ -101,9 +98,11 @@ QelDialog {
                 }
             }
         }
+    }
 
-        Item { width: 1; height: 20 }
-        // Side by side; one above the other when a label would not fit.
+    // Side by side; one above the other when a label would not fit.
+    actions: Column {
+        width: parent.width
         Grid {
             id: answers
             width: parent.width

@@ -39,6 +39,12 @@ ApplicationWindow {
         }
     }
 
+    // Above the toasts too: the old look fades out over all of the new one.
+    QelThemeFade {
+        anchors.fill: parent
+        z: 1000
+    }
+
     Component {
         id: splashTree
         SplashScreenWithProgress {}

@@ -35,14 +35,11 @@ QelDialog {
         Item {
             width: parent.width
             height: 72
-            Image {
+            QelRocketMark {
                 objectName: "updateMark"
                 visible: !dialog.forced
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 72
-                height: 72
-                source: Assets.image("app/app_icon.svg")
-                sourceSize: Qt.size(144, 144)
+                size: 72
             }
             Item {
                 visible: dialog.forced
@@ -200,27 +197,32 @@ QelDialog {
                 }
             }
         }
+    }
 
-        Item { width: 1; height: 24 }
-
-        Row {
-            width: parent.width
-            spacing: 12
-            readonly property real buttonWidth: dialog.forced ? width : (width - spacing) / 2
-            QelAuthSecondaryButton {
-                objectName: "updateLater"
-                visible: !dialog.forced
-                width: parent.buttonWidth
-                label: Texts.t.text("dialogs.update.later")
-                onClicked: dialog.close()
-            }
-            QelAuthPrimaryButton {
-                objectName: "updateNow"
-                width: parent.buttonWidth
-                label: Texts.t.text("dialogs.update.updateNow")
-                loading: model.busy
-                onClicked: model.updateNow()
-            }
+    // Side by side; one above the other when a label would not fit in half.
+    actionsGap: 24
+    actions: Grid {
+        id: answers
+        width: parent.width
+        spacing: 12
+        readonly property real half: (width - spacing) / 2
+        readonly property bool fits: !dialog.forced && later.implicitWidth <= half && updateNow.implicitWidth <= half
+        columns: fits ? 2 : 1
+        QelAuthSecondaryButton {
+            id: later
+            objectName: "updateLater"
+            visible: !dialog.forced
+            width: answers.fits ? answers.half : answers.width
+            label: Texts.t.text("dialogs.update.later")
+            onClicked: dialog.close()
+        }
+        QelAuthPrimaryButton {
+            id: updateNow
+            objectName: "updateNow"
+            width: answers.fits ? answers.half : answers.width
+            label: Texts.t.text("dialogs.update.updateNow")
+            loading: model.busy
+            onClicked: model.updateNow()
         }
     }
 }

@@ -158,15 +158,17 @@ QelDialog {
                 }
             }
         }
+    }
 
-        Item { width: 1; height: 20 }
+    actions: Column {
+        width: parent.width
+        spacing: 12
         PremiumButton {
             objectName: "vipUpgrade"
             width: parent.width
             label: Texts.t.text("dialogs.vipRequired.upgrade")
             onClicked: dialog.finish("upgrade")
         }
-        Item { width: 1; height: 12 }
         QelAuthSecondaryButton {
             objectName: "vipCancel"
             width: parent.width

@@ -233,7 +233,7 @@ Column {
                 width: parent.width
                 label: Texts.t.text("auth.signUp")
                 loadingLabel: Texts.t.text("auth.signUpLoading")
-                loading: model.signingUp
+                loading: model.submitting
                 busy: model.busy
                 onClicked: model.submit()
             }

@@ -260,7 +260,7 @@ Item {
                             label: Texts.t.text("profile.bindNow")
                             loadingLabel: Texts.t.text("profile.bindLoading")
                             enabled: model.codeSent
-                            loading: model.binding
+                            loading: model.submitting
                             busy: model.busy
                             onClicked: model.submit()
                         }

@@ -153,10 +153,19 @@ Item {
         accessibleName: bar.model.orbLabel
         onClicked: bar.model.barLaunch()
 
+        // Connected, the face and its glow turn from the accent to the teal
+        // gradient (top-left to bottom-right) over the bar's 300 ms.
         DropShadowBox {
             target: buttonFace
             radius: 24
-            shadow: ({ color: Theme.alpha(bar.orbit ? Theme.green : Theme.indigo, 0.8), offsetX: 0, offsetY: 8, blur: 18 })
+            shadow: ({ color: Theme.alpha(Theme.indigo, 0.8), offsetX: 0, offsetY: 8, blur: 18 })
+            opacity: 1 - connectedFace.opacity
+        }
+        DropShadowBox {
+            target: buttonFace
+            radius: 24
+            shadow: ({ color: Theme.alpha(Theme.green, 0.8), offsetX: 0, offsetY: 8, blur: 18 })
+            opacity: connectedFace.opacity
         }
         Item {
             id: buttonFace
@@ -167,16 +176,18 @@ Item {
             anchors.fill: parent
             radius: 24
             gradient: Theme.accentGradient
-            opacity: bar.orbit ? 0 : 1
+            opacity: 1 - connectedFace.opacity
         }
-        Rectangle {
+        GradientRect {
+            id: connectedFace
+            objectName: "barConnectedFace"
             anchors.fill: parent
             radius: 24
-            visible: bar.orbit
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Theme.teal }
-                GradientStop { position: 1; color: Theme.green }
+            gradient: Kit.tierGradient(1)
+            opacity: bar.orbit ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: bar.motionMs }
             }
         }
         AppIcon {

@@ -24,7 +24,7 @@ Item {
     Row {
         anchors.centerIn: parent
         spacing: 10
-        HomeRocketMark {
+        QelRocketMark {
             anchors.verticalCenter: parent.verticalCenter
             size: 30
         }

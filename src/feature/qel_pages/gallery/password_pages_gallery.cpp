@@ -27,10 +27,10 @@ void fillReset(Scene& s, PasswordResetViewModel* page)
 {
     page->setIdentifier(QStringLiteral("alice@example.test"));
     page->sendCode();
-    waitUntil([&] { return page->sent(); });
+    waitUntil([&] { return page->codeSent(); });
     s.clock.advance(12000);
     page->setCode(worldOf(s)->service.world().issuedCode(QStringLiteral("alice@example.test")).value_or(QString()));
-    page->setNewPassword(QStringLiteral("brand new 8"));
+    page->setPassword(QStringLiteral("brand new 8"));
     page->setConfirmation(QStringLiteral("brand new 8"));
     s.clock.advance(5000);  // the floating message has gone
 }
@@ -38,7 +38,7 @@ void fillReset(Scene& s, PasswordResetViewModel* page)
 void fillChange(ChangePasswordViewModel* page)
 {
     page->setCurrent(QStringLiteral("secret-1"));
-    page->setNewPassword(QStringLiteral("newer secret"));
+    page->setPassword(QStringLiteral("newer secret"));
     page->setConfirmation(QStringLiteral("newer secret"));
     page->setOffline(true);
 }
@@ -75,7 +75,7 @@ const bool resetError = qel::gallery::add({
     .fixture = [](Scene& s) { setUp(s); },
     .ready = [](Scene& s) {
         auto* page = find<PasswordResetViewModel>(s);
-        page->setNewPassword(QStringLiteral("1234567"));
+        page->setPassword(QStringLiteral("1234567"));
         page->reset();
     },
 });
@@ -112,7 +112,7 @@ const bool changeError = qel::gallery::add({
     .fixture = member,
     .ready = [](Scene& s) {
         auto* page = find<ChangePasswordViewModel>(s);
-        page->setNewPassword(QStringLiteral("1234567"));
+        page->setPassword(QStringLiteral("1234567"));
         page->setConfirmation(QStringLiteral("12345678"));
         page->submit();
     },

@@ -100,9 +100,9 @@ QelPageScaffold {
                                 hint: Texts.t.text("auth.passwordPlaceholder")
                                 icon: "lock"
                                 obscure: true
-                                text: model.newPassword
-                                errorText: page.err(model.newError)
-                                onEdited: (t) => model.newPassword = t
+                                text: model.password
+                                errorText: page.err(model.passwordError)
+                                onEdited: (t) => model.password = t
                                 onAccepted: confirmationField.focusField()
                             }
                             QelAuthField {
@@ -135,9 +135,9 @@ QelPageScaffold {
                                 objectName: "changeSubmit"
                                 width: parent.width
                                 icon: "check"
-                                label: model.busy ? Texts.t.text("common.loading") : Texts.t.text("services.password.submit")
+                                label: Texts.t.text("services.password.submit")
+                                loadingLabel: Texts.t.text("common.loading")
                                 loading: model.busy
-                                enabled: !model.busy
                                 onClicked: model.submit()
                             }
                         }

@@ -80,10 +80,9 @@ QelPageScaffold {
                             width: parent.width
                             danger: true
                             icon: "delete_forever"
-                            label: vm.busy ? Texts.t.text("common.loading")
-                                              : Texts.t.text("dialogs.deleteAccount.deleteButton")
+                            label: Texts.t.text("dialogs.deleteAccount.deleteButton")
+                            loadingLabel: Texts.t.text("common.loading")
                             loading: vm.busy
-                            enabled: !vm.busy
                             onClicked: vm.submit()
                         }
                     }

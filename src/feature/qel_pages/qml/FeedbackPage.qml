@@ -190,9 +190,9 @@ QelPageScaffold {
                         objectName: "submitButton"
                         width: parent.width
                         icon: "send"
-                        label: vm.submitting ? Texts.t.text("common.loading") : Texts.t.text("services.feedback.submit")
+                        label: Texts.t.text("services.feedback.submit")
+                        loadingLabel: Texts.t.text("common.loading")
                         loading: vm.submitting
-                        enabled: !vm.submitting
                         onClicked: vm.submit()
                     }
                 }

@@ -80,9 +80,9 @@ QelPageScaffold {
                                 objectName: "sendCodeButton"
                                 compact: true
                                 enabled: model.identifierValid
-                                loading: model.sending
+                                loading: model.sendingCode
                                 countdown: model.countdown
-                                sent: model.sent
+                                sent: model.codeSent
                                 onClicked: model.sendCode()
                             }
                         }
@@ -107,9 +107,9 @@ QelPageScaffold {
                             hint: Texts.t.text("auth.passwordPlaceholder")
                             icon: "lock"
                             obscure: true
-                            text: model.newPassword
+                            text: model.password
                             errorText: page.err(model.passwordError)
-                            onEdited: (t) => model.newPassword = t
+                            onEdited: (t) => model.password = t
                             onAccepted: confirmationField.focusField()
                         }
                         QelAuthField {
@@ -130,9 +130,9 @@ QelPageScaffold {
                             objectName: "resetSubmit"
                             width: parent.width
                             icon: "check"
-                            label: model.resetting ? Texts.t.text("common.loading") : Texts.t.text("auth.resetPassword")
-                            loading: model.resetting
-                            enabled: !model.resetting
+                            label: Texts.t.text("auth.resetPassword")
+                            loadingLabel: Texts.t.text("common.loading")
+                            loading: model.submitting
                             onClicked: model.reset()
                         }
                     }

@@ -12,10 +12,23 @@ Item {
 
     implicitHeight: Math.max(72, texts.implicitHeight + 28)
 
+    // The resting shadow and the selected glow cross over 180 ms with the border.
     DropShadowBox {
         target: card
-        shadow: root.selected ? Theme.glow(Theme.accent) : Theme.panelShadow
+        shadow: Theme.panelShadow
         radius: card.radius
+        opacity: 1 - glow.opacity
+    }
+    DropShadowBox {
+        id: glow
+        target: card
+        shadow: Theme.glow(Theme.accent)
+        radius: card.radius
+        opacity: root.selected ? 1 : 0
+        Behavior on opacity {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 180 }
+        }
     }
 
     QelPressable {
@@ -40,6 +53,10 @@ Item {
             Behavior on border.color {
                 enabled: !Theme.reduceMotion
                 ColorAnimation { duration: 180 }
+            }
+            Behavior on border.width {
+                enabled: !Theme.reduceMotion
+                NumberAnimation { duration: 180 }
             }
         }
 

@@ -35,6 +35,10 @@ QelPressable {
             enabled: root.animated && !Theme.reduceMotion
             ColorAnimation { duration: 180 }
         }
+        Behavior on border.width {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 180 }
+        }
     }
 
     QelFlag {

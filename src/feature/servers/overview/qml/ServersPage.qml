@@ -28,6 +28,8 @@ Rectangle {
             id: header
             objectName: "pageHeader"
             width: parent.width
+            // Two panes span the window: the back button lines up with the first.
+            maxWidth: panes.twoPane ? width : 720
             title: Texts.t.text("servers.selectServer")
             onBack: page.backRequested()
             trailing: QelIconButton {
