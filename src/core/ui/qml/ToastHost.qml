@@ -13,6 +13,10 @@ Item {
         anchors.fill: parent
     }
 
+    // A toast's time counts from the frame that shows it.
+    Component.onCompleted: Toast.attachHost(host)
+    Component.onDestruction: Toast.detachHost(host)
+
     ListView {
         id: timed
         objectName: "toastList"
