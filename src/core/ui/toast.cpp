@@ -163,9 +163,9 @@ void Toast::startTime(quint64 id, ToastKind kind, int durationMs)
         const bool unseen = m_waiting.erase(id) > 0;
         m_list.remove(id);
         if (unseen)
-            toastLog().debug(QStringLiteral("%1 toast %2 dropped: no frame showed it").arg(QLatin1String(kindName(kind))).arg(id));
+            toastLog().info(QStringLiteral("%1 toast %2 dropped: no frame showed it").arg(QLatin1String(kindName(kind))).arg(id));
         else
-            toastLog().debug(QStringLiteral("%1 toast %2 left the screen after %3 ms on it")
+            toastLog().info(QStringLiteral("%1 toast %2 left the screen after %3 ms on it")
                                  .arg(QLatin1String(kindName(kind)))
                                  .arg(id)
                                  .arg(Clock::instance().elapsedMs() - started));
@@ -222,7 +222,7 @@ void Toast::onFrameShown()
         for (const auto& item : m_list.items())
             if (item.id == id)
                 kind = item.kind;
-        toastLog().debug(QStringLiteral("%1 toast %2 on screen").arg(QLatin1String(kindName(kind))).arg(id));
+        toastLog().info(QStringLiteral("%1 toast %2 on screen").arg(QLatin1String(kindName(kind))).arg(id));
         startTime(id, kind, duration);
     }
     if (m_waiting.empty())
