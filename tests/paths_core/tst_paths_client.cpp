@@ -5,10 +5,15 @@
 // started while the service was unreachable that connects once the
 // service is back, without a restart.
 
+#include "feature/history/connection_history_store.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preference_keys.h"
 #include "service/operator_service.h"
 #include "support/client_process.h"
 #include "support/proxied_traffic.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -95,6 +100,18 @@ class TestPathsClient : public QObject {
         QVERIFY(m_client->waitUntil([&] { return m_client->click(QStringLiteral("signOutConfirm")); }, 10'000));
         QVERIFY(orLog(reaches(QStringLiteral("/auth"))));
     }
+    // Connections shorter than a second are not kept: waits until home's
+    // clock shows two.
+    void connectedForTwoSeconds()
+    {
+        QVERIFY2(m_client->waitUntil(
+                     [&] {
+                         QString shown = text(QStringLiteral("timeTile"), QStringLiteral("value"));
+                         return shown.remove(QRegularExpression(QStringLiteral("\\D"))).toInt() >= 2;
+                     },
+                     30'000),
+                 qPrintable(text(QStringLiteral("timeTile"), QStringLiteral("value"))));
+    }
     void disconnectAndWait()
     {
         QVERIFY(tap(QStringLiteral("connectButton")));
@@ -145,7 +162,10 @@ private slots:
             QVERIFY(m_client->stopStartedHelper(kHelperPort));
         }
         m_client.reset();
+        m_service.releaseHeld();
         m_service.close();
+        m_service.clearSwitches();
+        m_service.clearRequests();
     }
 
     // The core drops its counters client after three reports; the client
@@ -184,14 +204,7 @@ private slots:
         signIn(QStringLiteral("alice@example.test"), QStringLiteral("secret-1"));
         const QString untouched = chosenLine();
         connectAndWait();
-        // Connections shorter than a second are not kept.
-        QVERIFY2(m_client->waitUntil(
-                     [&] {
-                         QString shown = text(QStringLiteral("timeTile"), QStringLiteral("value"));
-                         return shown.remove(QRegularExpression(QStringLiteral("\\D"))).toInt() >= 2;
-                     },
-                     30'000),
-                 qPrintable(text(QStringLiteral("timeTile"), QStringLiteral("value"))));
+        connectedForTwoSeconds();
         disconnectAndWait();
         QStringList history;
         todaysHistory(&history);
@@ -219,6 +232,41 @@ private slots:
         QVERIFY(m_client->waitUntil([&] { return chosenLine() == line; }, 10'000));
         todaysHistory(&history);
         QCOMPARE(history, alices);
+    }
+
+    // Quit (the window's close button) while connected: the session's
+    // record is in the history file the client leaves, and the service is
+    // told the connection ended; a service that does not answer that report
+    // delays the quit only a moment, and the record is kept all the same.
+    void quittingWhileConnectedFinishesTheSession_data()
+    {
+        QTest::addColumn<bool>("serviceAnswers");
+        QTest::newRow("service answers") << true;
+        QTest::newRow("service never answers the report") << false;
+    }
+    void quittingWhileConnectedFinishesTheSession()
+    {
+        QFETCH(bool, serviceAnswers);
+        QVERIFY(m_service.start(kServicePort));
+        if (!serviceAnswers)
+            m_service.setSwitch(QStringLiteral("/api/stop_connect"), service::ServiceSwitch{.hold = true});
+        QVERIFY(orLog(startClient()));
+        guestToHome();
+        connectAndWait();
+        connectedForTwoSeconds();
+        QCOMPARE(m_service.requestCount(QStringLiteral("/api/stop_connect")), 0);
+        QVERIFY(m_client->send({{QStringLiteral("close"), true}}).value(QStringLiteral("ok")).toBool());
+        QCOMPARE(m_client->waitForExit(60'000), 0);
+
+        QCOMPARE(m_service.requestCount(QStringLiteral("/api/stop_connect")), 1);
+        QCOMPARE(logged("the service did not hear the connection end before exit"), !serviceAnswers);
+        QFile file(m_client->supportDir() + QStringLiteral("/preferences.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        const QString user = stored.value(ApiConfig::key(PreferenceKeys::userIdName)).toString();
+        QVERIFY(!user.isEmpty());
+        const QString history = stored.value(ConnectionHistoryStore::key(user)).toString();
+        QCOMPARE(ConnectionHistoryStore::decode(history).size(), 1);
     }
 
     // Started with no service: the first base is kept. Once the service
