@@ -2,6 +2,7 @@
 
 #include "bootstrap/entry_args.h"
 #include "bootstrap/process_limits.h"
+#include "core/account/connection_reporter.h"
 #include "core/connect/connect_notifier.h"
 #include "core/localization/locale_settings.h"
 #include "foundation/logger/logger.h"
@@ -24,6 +25,11 @@
 #include <sys/stat.h>
 
 using namespace qel;
+
+namespace {
+// How long quitting waits for the service to hear that the connection ended.
+constexpr int kStopReportLimitMs = 2'000;
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -84,8 +90,14 @@ int main(int argc, char* argv[])
         platform.lifecycle = &lifecycle;
         QPointer<ProviderContainer> c(&container);
         platform.stopConnection = [c]() -> QCoro::Task<void> {
-            if (c)
-                co_await c->read(connectNotifierProvider)->stop(0);
+            if (!c)
+                co_return;
+            co_await c->read(connectNotifierProvider)->stop(0);
+            // The service closes the session's record on the report sent
+            // after the stop: a moment for it, no more, as the service may
+            // not answer.
+            if (c && !co_await c->read(connectionReportingProvider)->finished(kStopReportLimitMs))
+                Logger::named(QStringLiteral("app")).warning(QStringLiteral("the service did not hear the connection end before exit"));
         };
         platform.shutdownTray = [c]() -> QCoro::Task<void> {
             if (c)

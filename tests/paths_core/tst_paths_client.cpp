@@ -5,10 +5,15 @@
 // started while the service was unreachable that connects once the
 // service is back, without a restart.
 
+#include "feature/history/connection_history_store.h"
+#include "foundation/preferences/api_config.h"
+#include "foundation/preferences/preference_keys.h"
 #include "service/operator_service.h"
 #include "support/client_process.h"
 #include "support/proxied_traffic.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,6 +72,80 @@ class TestPathsClient : public QObject {
                  m_client->printLog());
     }
 
+    // Waits until the router shows the path and stands still.
+    bool reaches(const QString& path, int ms = 30'000)
+    {
+        return m_client->waitUntil([&] { return m_client->routePath() == path; }, ms) && m_client->settled();
+    }
+    // The login form from the sign-in screen, then home.
+    void signIn(const QString& mail, const QString& password)
+    {
+        QVERIFY(tap(QStringLiteral("signInButton")));
+        QVERIFY(m_client->waitFor(QStringLiteral("loginForm")));
+        QVERIFY(m_client->settled());
+        QVERIFY(m_client->type(QStringLiteral("identifierField"), mail, true));
+        QVERIFY(m_client->type(QStringLiteral("passwordField"), password, true));
+        QVERIFY(tap(QStringLiteral("signInSubmit")));
+        QVERIFY(orLog(reaches(QStringLiteral("/"), 60'000)));
+        QVERIFY(m_client->answerFirstUse(true));
+        QVERIFY(m_client->settled());
+    }
+    // Settings, the account card, sign out and confirm: the sign-in screen.
+    void signOut()
+    {
+        QVERIFY(tap(QStringLiteral("settingsButton")));
+        QVERIFY(tap(QStringLiteral("accountCard")));
+        QVERIFY(tap(QStringLiteral("signOutRow")));
+        QVERIFY(m_client->waitFor(QStringLiteral("signOutConfirm")));
+        QVERIFY(m_client->waitUntil([&] { return m_client->click(QStringLiteral("signOutConfirm")); }, 10'000));
+        QVERIFY(orLog(reaches(QStringLiteral("/auth"))));
+    }
+    // Connections shorter than a second are not kept: waits until home's
+    // clock shows two.
+    void connectedForTwoSeconds()
+    {
+        QVERIFY2(m_client->waitUntil(
+                     [&] {
+                         QString shown = text(QStringLiteral("timeTile"), QStringLiteral("value"));
+                         return shown.remove(QRegularExpression(QStringLiteral("\\D"))).toInt() >= 2;
+                     },
+                     30'000),
+                 qPrintable(text(QStringLiteral("timeTile"), QStringLiteral("value"))));
+    }
+    void disconnectAndWait()
+    {
+        QVERIFY(tap(QStringLiteral("connectButton")));
+        QVERIFY(orLog(m_client->waitUntil([&] { return !portListening(kMixedPort); }, 60'000)));
+        QVERIFY(orLog(
+            m_client->waitUntil([&] { return text(QStringLiteral("statusPill")) != QStringLiteral("Protected"); }, 30'000)));
+    }
+    // Today's connections on the history page (opened from home's drawer),
+    // by line name; back on home afterwards.
+    void todaysHistory(QStringList* lines)
+    {
+        QVERIFY(tap(QStringLiteral("menuButton")));
+        QVERIFY(m_client->waitUntil([&] { return m_client->get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); },
+                                    10'000));
+        QVERIFY(tap(QStringLiteral("drawer_history")));
+        QVERIFY(reaches(QStringLiteral("/history")));
+        QVERIFY(orLog(m_client->waitUntil(
+            [&] { return m_client->visible(QStringLiteral("emptyState")) || m_client->visible(QStringLiteral("recordName")); },
+            20'000)));
+        lines->clear();
+        if (m_client->visible(QStringLiteral("recordName")))
+            *lines << text(QStringLiteral("recordName"));
+        QVERIFY(tap(QStringLiteral("headerBack")));
+        QVERIFY(reaches(QStringLiteral("/")));
+    }
+    // True when ok; else the client's log is printed.
+    bool orLog(bool ok)
+    {
+        if (!ok)
+            m_client->printLog();
+        return ok;
+    }
+    QString chosenLine() { return text(QStringLiteral("routeRow"), QStringLiteral("title")); }
+
 private slots:
     void initTestCase()
     {
@@ -83,7 +162,10 @@ private slots:
             QVERIFY(m_client->stopStartedHelper(kHelperPort));
         }
         m_client.reset();
+        m_service.releaseHeld();
         m_service.close();
+        m_service.clearSwitches();
+        m_service.clearRequests();
     }
 
     // The core drops its counters client after three reports; the client
@@ -108,6 +190,89 @@ private slots:
                      [&] { return text(QStringLiteral("downloadTile"), QStringLiteral("value")) != QStringLiteral("0.0"); },
                      30'000),
                  m_client->printLog());
+    }
+
+    // Alice connects (a record in her history) and picks a line; after
+    // she signs out, Carol signs in on the same computer and sees neither;
+    // Alice, back, finds both.
+    void eachAccountKeepsItsHistoryAndLine()
+    {
+        service::Json carol = m_service.world().data()["accounts"][0];
+        carol["uid"] = "1003";
+        carol["email"] = "carol@example.test";
+        carol["pwd"] = "secret-3";
+        carol["invite_code"] = "CAROL3";
+        m_service.world().data()["accounts"].push_back(carol);
+        QVERIFY(m_service.start(kServicePort));
+        QVERIFY2(startClient(), m_client->printLog());
+        QVERIFY(orLog(m_client->waitFor(QStringLiteral("signInButton"), 60'000)));
+
+        signIn(QStringLiteral("alice@example.test"), QStringLiteral("secret-1"));
+        const QString untouched = chosenLine();
+        connectAndWait();
+        connectedForTwoSeconds();
+        disconnectAndWait();
+        QStringList history;
+        todaysHistory(&history);
+        QCOMPARE(history.size(), 1);
+        const QStringList alices = history;
+
+        QVERIFY(tap(QStringLiteral("routeRow")));
+        QVERIFY(reaches(QStringLiteral("/servers")));
+        QVERIFY(m_client->waitFor(QStringLiteral("lineRow_0")));
+        const QString line = m_client->get(QStringLiteral("lineRow_0"), QStringLiteral("name")).toString();
+        QVERIFY(!line.isEmpty());
+        QVERIFY(line != untouched);
+        QVERIFY(tap(QStringLiteral("lineRow_0")));
+        QVERIFY(reaches(QStringLiteral("/")));
+        QVERIFY(m_client->waitUntil([&] { return chosenLine() == line; }, 10'000));
+        signOut();
+
+        signIn(QStringLiteral("carol@example.test"), QStringLiteral("secret-3"));
+        todaysHistory(&history);
+        QVERIFY2(history.isEmpty(), qPrintable(history.join(u',')));
+        QCOMPARE(chosenLine(), untouched);
+        signOut();
+
+        signIn(QStringLiteral("alice@example.test"), QStringLiteral("secret-1"));
+        QVERIFY(m_client->waitUntil([&] { return chosenLine() == line; }, 10'000));
+        todaysHistory(&history);
+        QCOMPARE(history, alices);
+    }
+
+    // Quit (the window's close button) while connected: the session's
+    // record is in the history file the client leaves, and the service is
+    // told the connection ended; a service that does not answer that report
+    // delays the quit only a moment, and the record is kept all the same.
+    void quittingWhileConnectedFinishesTheSession_data()
+    {
+        QTest::addColumn<bool>("serviceAnswers");
+        QTest::newRow("service answers") << true;
+        QTest::newRow("service never answers the report") << false;
+    }
+    void quittingWhileConnectedFinishesTheSession()
+    {
+        QFETCH(bool, serviceAnswers);
+        QVERIFY(m_service.start(kServicePort));
+        if (!serviceAnswers)
+            m_service.setSwitch(QStringLiteral("/api/stop_connect"), service::ServiceSwitch{.hold = true});
+        QVERIFY(orLog(startClient()));
+        guestToHome();
+        connectAndWait();
+        connectedForTwoSeconds();
+        QCOMPARE(m_service.requestCount(QStringLiteral("/api/stop_connect")), 0);
+        QVERIFY(m_client->send({{QStringLiteral("close"), true}}).value(QStringLiteral("ok")).toBool());
+        QCOMPARE(m_client->waitForExit(60'000), 0);
+
+        QCOMPARE(m_service.requestCount(QStringLiteral("/api/stop_connect")), 1);
+        QCOMPARE(logged("the service did not hear the connection end before exit"), !serviceAnswers);
+        QFile file(m_client->supportDir() + QStringLiteral("/preferences.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        const QString user = stored.value(ApiConfig::key(PreferenceKeys::userIdName)).toString();
+        QVERIFY(!user.isEmpty());
+        const QString history = stored.value(ConnectionHistoryStore::key(user)).toString();
+        QCOMPARE(ConnectionHistoryStore::decode(history).size(), 1);
     }
 
     // Started with no service: the first base is kept. Once the service

@@ -99,6 +99,39 @@ private slots:
         QCOMPARE(floating->mapToScene({0, floating->height()}).y(), 740.0 - 24);
     }
 
+    // A toast's time counts from the first frame that shows it: raised
+    // while the window is hidden (in the tray), it waits, then stays its
+    // whole time once the window is back; one no frame ever shows is
+    // dropped after the limit.
+    void toastTimeStartsWithTheFrameThatShowsIt()
+    {
+        UiHarness ui(QSize(400, 740));
+        QVERIFY(ui.loadQml(kToastPage));
+        ui.settle();
+        Toast* toast = ui.container().read(toastProvider);
+        auto onScreen = [&] { return !toast->active()->items().empty() && toast->active()->items().front().onScreen; };
+
+        ui.window()->hide();
+        toast->error(QStringLiteral("Wrong password"));
+        ui.clock().advance(3000);
+        QCOMPARE(toast->active()->rowCount(), 1);
+        QVERIFY(!onScreen());
+
+        ui.window()->show();
+        QTRY_VERIFY(onScreen());
+        ui.clock().advance(2999);
+        QCOMPARE(toast->active()->rowCount(), 1);
+        ui.clock().advance(1);
+        QCOMPARE(toast->active()->rowCount(), 0);
+
+        ui.window()->hide();
+        toast->success(QStringLiteral("Copied"));
+        ui.clock().advance(Toast::kUnseenLimitMs - 1);
+        QCOMPARE(toast->active()->rowCount(), 1);
+        ui.clock().advance(1);
+        QCOMPARE(toast->active()->rowCount(), 0);
+    }
+
     void responsiveFollowsTheWindow()
     {
         UiHarness ui(QSize(599, 740));

@@ -6,6 +6,8 @@
 #include "foundation/preferences/preferences_provider.h"
 #include "vpn_core/features/connection/connection_notifier.h"
 
+#include <QCoro/QCoroSignal>
+
 namespace qel {
 
 namespace {
@@ -91,8 +93,19 @@ QCoro::Task<void> ConnectionReporter::drain()
             // A step's trouble never blocks the next one.
         }
     }
-    if (self)
-        self->m_running = false;
+    if (!self)
+        co_return;
+    self->m_running = false;
+    emit self->drained();
+}
+
+QCoro::Task<bool> ConnectionReporter::finished(int ms)
+{
+    if (idle())
+        co_return true;
+    QPointer<ConnectionReporter> self(this);
+    co_await qCoro(this, &ConnectionReporter::drained, std::chrono::milliseconds(ms));
+    co_return self && self->idle();
 }
 
 QCoro::Task<void> ConnectionReporter::start(std::shared_ptr<QelApi> api, qint64 nodeId, std::optional<QString> token)

@@ -23,9 +23,15 @@ public:
     const std::optional<QString>& connectId() const { return m_connectId; }
     const std::optional<QString>& owner() const { return m_owner; }
     bool idle() const { return !m_running && m_steps.empty(); }
+    // Waits until every step is done, at most ms; whether they were.
+    QCoro::Task<bool> finished(int ms);
 
     static QString connectIdKey();
     static QString ownerKey();
+
+signals:
+    // The last step in line ended.
+    void drained();
 
 private:
     using Step = std::function<QCoro::Task<void>()>;

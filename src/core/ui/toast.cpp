@@ -2,8 +2,30 @@
 
 #include "core/network/toast_sink.h"
 #include "core/ui/qml_binding.h"
+#include "foundation/logger/logger.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace qel {
+
+namespace {
+Logger& toastLog() { return Logger::named(QStringLiteral("Toast")); }
+const char* kindName(ToastKind kind)
+{
+    switch (kind) {
+    case ToastKind::Warning:
+        return "warning";
+    case ToastKind::Success:
+        return "success";
+    case ToastKind::Error:
+        return "error";
+    case ToastKind::Info:
+        break;
+    }
+    return "info";
+}
+}  // namespace
 
 const Provider<Toast> toastProvider(QStringLiteral("toastProvider"), [](Ref&) { return new Toast(nullptr); });
 
@@ -88,6 +110,18 @@ void ToastList::remove(quint64 id)
     }
 }
 
+std::vector<quint64> ToastList::markOnScreen()
+{
+    std::vector<quint64> shown;
+    for (Item& item : m_items) {
+        if (!item.onScreen) {
+            item.onScreen = true;
+            shown.push_back(item.id);
+        }
+    }
+    return shown;
+}
+
 void ToastList::clear()
 {
     if (m_items.empty())
@@ -108,9 +142,33 @@ void Toast::show(ToastKind kind, const QString& message, int durationMs)
     const int duration = durationMs > 0 ? durationMs : toastStyle(kind).durationMs;
     const quint64 id = m_nextId++;
     m_list.append({id, kind, readableText(message)});
+    QQuickWindow* window = m_host ? m_host->window() : nullptr;
+    if (window) {
+        // Its time starts with the frame that shows it.
+        m_waiting[id] = duration;
+        startTime(id, kind, kUnseenLimitMs);
+        watchFrames();
+    } else {
+        startTime(id, kind, duration);
+    }
+    emit changed();
+}
+
+void Toast::startTime(quint64 id, ToastKind kind, int durationMs)
+{
+    std::erase_if(m_timers, [id](const auto& entry) { return entry.first == id; });
     auto timer = std::make_unique<Timer>();
-    timer->start(duration, [this, id] {
+    const qint64 started = Clock::instance().elapsedMs();
+    timer->start(durationMs, [this, id, kind, started] {
+        const bool unseen = m_waiting.erase(id) > 0;
         m_list.remove(id);
+        if (unseen)
+            toastLog().info(QStringLiteral("%1 toast %2 dropped: no frame showed it").arg(QLatin1String(kindName(kind))).arg(id));
+        else
+            toastLog().info(QStringLiteral("%1 toast %2 left the screen after %3 ms on it")
+                                 .arg(QLatin1String(kindName(kind)))
+                                 .arg(id)
+                                 .arg(Clock::instance().elapsedMs() - started));
         // The timer that is running this is destroyed after it returns.
         QMetaObject::invokeMethod(
             this,
@@ -120,7 +178,55 @@ void Toast::show(ToastKind kind, const QString& message, int durationMs)
             Qt::QueuedConnection);
     });
     m_timers.emplace_back(id, std::move(timer));
-    emit changed();
+}
+
+void Toast::attachHost(QQuickItem* host)
+{
+    if (!host || m_host == host)
+        return;
+    m_host = host;
+    QObject::disconnect(m_frames);
+    if (!m_waiting.empty())
+        watchFrames();
+}
+
+void Toast::detachHost(QQuickItem* host)
+{
+    if (m_host != host)
+        return;
+    m_host.clear();
+    QObject::disconnect(m_frames);
+    // Nothing will show the waiting ones: their time starts now.
+    onFrameShown();
+}
+
+void Toast::watchFrames()
+{
+    QQuickWindow* window = m_host ? m_host->window() : nullptr;
+    if (!window || m_frames)
+        return;
+    // The swap may come from the render thread; queued, the toasts are
+    // marked on this thread once the frame that holds them is out.
+    m_frames = connect(window, &QQuickWindow::frameSwapped, this, &Toast::onFrameShown, Qt::QueuedConnection);
+}
+
+void Toast::onFrameShown()
+{
+    for (const quint64 id : m_list.markOnScreen()) {
+        const auto waiting = m_waiting.find(id);
+        if (waiting == m_waiting.end())
+            continue;
+        const int duration = waiting->second;
+        m_waiting.erase(waiting);
+        ToastKind kind = ToastKind::Info;
+        for (const auto& item : m_list.items())
+            if (item.id == id)
+                kind = item.kind;
+        toastLog().info(QStringLiteral("%1 toast %2 on screen").arg(QLatin1String(kindName(kind))).arg(id));
+        startTime(id, kind, duration);
+    }
+    if (m_waiting.empty())
+        QObject::disconnect(m_frames);
 }
 
 void Toast::loading(const QString& text)
@@ -143,6 +249,8 @@ void Toast::hide()
         emit loadingChanged();
     }
     m_timers.clear();
+    m_waiting.clear();
+    QObject::disconnect(m_frames);
     m_list.clear();
     if (anything)
         emit changed();

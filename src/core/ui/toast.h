@@ -12,12 +12,15 @@
 #include "foundation/utils/clock.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 namespace qel {
 
@@ -53,6 +56,7 @@ public:
         quint64 id = 0;
         ToastKind kind = ToastKind::Info;
         QString message;
+        bool onScreen = false;  // a frame of the host's window has shown it
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -64,6 +68,8 @@ public:
     void append(Item item);
     void remove(quint64 id);
     void clear();
+    // Marks every toast not yet on screen as shown; their ids.
+    std::vector<quint64> markOnScreen();
 
 private:
     std::vector<Item> m_items;
@@ -80,6 +86,9 @@ class Toast : public Holder {
 public:
     // How long the floating message at the bottom stays.
     static constexpr int kFloatingMs = 4000;
+    // How long a toast waits for a host whose window does not show it
+    // (hidden in the tray, minimised) before it is dropped unseen.
+    static constexpr int kUnseenLimitMs = 60'000;
 
     // No default: QML would build its own instance from a default
     // constructor instead of asking create() for the container's.
@@ -108,6 +117,15 @@ public:
     // The floating message at the bottom of the screen; replaces the one shown.
     Q_INVOKABLE void floating(const QString& message);
 
+    // The host that draws the toasts (ToastHost, once per window). While
+    // one is attached, a toast's time starts with the first frame of the
+    // host's window that shows it, not when it is raised: a window that
+    // paints late (a busy machine, a window brought back from the tray)
+    // still shows it for all of its time. Without a host the time starts
+    // at once.
+    Q_INVOKABLE void attachHost(QQuickItem* host);
+    Q_INVOKABLE void detachHost(QQuickItem* host);
+
     // For the cards in QML.
     Q_INVOKABLE QColor glyphColor(const QColor& status, bool dark) const
     {
@@ -124,8 +142,16 @@ signals:
     void floatingChanged();
 
 private:
+    void startTime(quint64 id, ToastKind kind, int durationMs);
+    void watchFrames();
+    void onFrameShown();
+
     ToastList m_list;
     std::vector<std::pair<quint64, std::unique_ptr<Timer>>> m_timers;
+    // The requested duration of each toast, until it is on screen.
+    std::map<quint64, int> m_waiting;
+    QPointer<QQuickItem> m_host;
+    QMetaObject::Connection m_frames;
     quint64 m_nextId = 1;
     bool m_loadingShown = false;
     QString m_loadingMessage;

@@ -15,6 +15,7 @@
 #include "feature/desktop/desktop_system_tray_controller.h"
 #include "feature/history/connection_history_recorder.h"
 #include "foundation/logger/logger.h"
+#include "foundation/preferences/general_preferences.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -57,6 +58,14 @@ QCoro::Task<void> selectLineDetached(QPointer<QelSession> session, std::optional
     } catch (...) {
         log().warning(QStringLiteral("line choice not passed on: ") + currentErrorInfo().error);
     }
+}
+
+std::optional<QString> signedInUser(ProviderContainer& c)
+{
+    std::optional<QString> user = c.read(Preferences::userId)->value();
+    if (user && user->isEmpty())
+        user.reset();
+    return user;
 }
 
 QCoro::Task<void> reloadSessionData(QPointer<QelSession> session)
@@ -133,7 +142,7 @@ void AppEntry::bind(ProviderContainer& container)
 
     listen(QStringLiteral("line choice"), [&] {
         return container.listen(serverSelectionNotifierProvider, [self, c](ServerSelectionNotifier* s) {
-            if (!self || !c)
+            if (!self || !c || self->m_showingAccountLine)
                 return;
             self->m_lineChosen = true;
             std::optional<VpnLine> line;
@@ -144,6 +153,16 @@ void AppEntry::bind(ProviderContainer& container)
             } catch (...) {
                 log().warning(QStringLiteral("no session for the line choice: ") + currentErrorInfo().error);
             }
+        });
+    });
+
+    // Another account signed in (or nobody): the selection must not keep
+    // the line the one before chose.
+    listen(QStringLiteral("account's line"), [&] {
+        m_lineOwner = signedInUser(container);
+        return container.listen(Preferences::userId, [self](auto*) {
+            if (self)
+                self->followAccountLine();
         });
     });
 
@@ -186,6 +205,31 @@ void AppEntry::bind(ProviderContainer& container)
         if (self)
             self->refreshSession();
     });
+}
+
+void AppEntry::followAccountLine()
+{
+    ProviderContainer* c = container();
+    if (!c)
+        return;
+    const std::optional<QString> user = signedInUser(*c);
+    if (user == m_lineOwner)
+        return;
+    m_lineOwner = user;
+    std::optional<CountryModel> line;
+    if (user) {
+        Subscription keep = c->listen(countryNotifierProvider, [](CountryNotifier*) {});
+        line = c->read(countryNotifierProvider)->selectedCountry();
+    }
+    m_showingAccountLine = true;
+    auto* selection = c->read(serverSelectionNotifierProvider);
+    if (line)
+        selection->setManualMode(*line);
+    else
+        selection->setAutoMode();
+    m_showingAccountLine = false;
+    // The new account's remembered line may still be applied once.
+    m_lineChosen = false;
 }
 
 void AppEntry::onApplicationState(Qt::ApplicationState state)

@@ -4,7 +4,8 @@
 // connection, reporting, history, transport and session alive for the run;
 // refreshes the signed-in session at start and whenever the application
 // comes back to the foreground (applying the remembered line at most once
-// per run); passes the user's line choice and the start of each connection
+// per run); shows the line of the account signed in (its own stored line,
+// or automatic) whenever the account changes; passes the user's line choice and the start of each connection
 // on to the session; and, after a language change, switches the text
 // runtime and fetches the server's localized data again.
 
@@ -46,11 +47,16 @@ private:
     void onApplicationState(Qt::ApplicationState state);
     void onLocale(AppLocale chosen);
     void reloadLocalizedData();
+    void followAccountLine();
 
     std::vector<Subscription> m_coordinators;
     std::vector<Subscription> m_listeners;
     bool m_refreshRunning = false;
     bool m_lineChosen = false;
+    // The account whose line the selection shows, and whether the selection
+    // is being set to it (which is no choice of the user's).
+    std::optional<QString> m_lineOwner;
+    bool m_showingAccountLine = false;
     bool m_active = false;
     bool m_seenActive = false;
     std::optional<AppLocale> m_localeMemo;

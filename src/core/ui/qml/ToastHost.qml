@@ -24,6 +24,10 @@ Item {
         visible: opacity > 0
     }
 
+    // A toast's time counts from the frame that shows it.
+    Component.onCompleted: Toast.attachHost(host)
+    Component.onDestruction: Toast.detachHost(host)
+
     ListView {
         id: timed
         objectName: "toastList"
