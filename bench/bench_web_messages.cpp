@@ -17,6 +17,7 @@
 #include "core/webview_bridge/handlers/activity_bridge_handlers.h"
 #include "support/screen_harness.h"
 #include "webview_bridge/bridge_fakes.h"
+#include "webview_bridge/busy_meter.h"
 #include "webview_bridge/web_view_harness.h"
 
 #include <QGuiApplication>
@@ -25,57 +26,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace qel;
 using namespace qel::test;
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-class BusyMeter : public QObject {
-public:
-    BusyMeter()
-    {
-        m_tick.setTimerType(Qt::PreciseTimer);
-        connect(&m_tick, &QTimer::timeout, this, [this] {
-            const double cpu = threadCpuMs();
-            const double wall = m_wall.nsecsElapsed() / 1e6;
-            m_maxCpuMs = std::max(m_maxCpuMs, cpu - m_lastCpu);
-            m_maxWallMs = std::max(m_maxWallMs, wall - m_lastWall);
-            m_lastCpu = cpu;
-            m_lastWall = wall;
-        });
-        m_wall.start();
-        m_lastCpu = threadCpuMs();
-        m_tick.start(5);
-    }
-    double maxCpuMs() const { return m_maxCpuMs; }
-    double maxWallMs() const { return m_maxWallMs; }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_wall;
-    double m_lastCpu = 0;
-    double m_lastWall = 0;
-    double m_maxCpuMs = 0;
-    double m_maxWallMs = 0;
-};
-
-const QByteArray kToastWindow = R"(
-import QtQuick
-import Qel.Ui
-ToastHost {
-    Rectangle { anchors.fill: parent; color: Theme.background }
-}
-)";
 
 struct Message {
     const char* name;
@@ -161,7 +117,7 @@ int main(int argc, char** argv)
                 [&] { return web.evaluate(QStringLiteral("!!window.sent"), 120000) == u"true"; }, 120000);
             WebViewHarness::waitUntil([&] { return notes != notesBefore || !toasts->items().empty(); }, 3000);
             WebViewHarness::waitUntil([] { return false; }, 1000);
-            cpu.push_back(meter.maxCpuMs());
+            cpu.push_back(meter.maxHandlingMs());
             wall.push_back(meter.maxWallMs());
         }
         std::printf("%-50s %10.1f / %9.1f %10.1f / %9.1f\n", message.name, median(cpu),
