@@ -115,10 +115,10 @@ endfunction()
 #                [RUNNER command args...])
 # RUNNER runs the test executable through a command (its path is appended last).
 #
-# A folder's tests are compiled as one unit (see _qel_finish_test_folder):
-# most of a test's compile is what its folder's tests share. Each test keeps
-# its own program and CTest entry.
-option(QEL_TEST_UNITY "Compile the tst_*.cpp files of a test folder as one unit" ON)
+# Tests are compiled in groups as units (see _qel_finish_test_units): most
+# of a test's compile is what it shares with the others. Each test keeps its
+# own program and CTest entry.
+option(QEL_TEST_UNITY "Compile the tst_*.cpp files of the tests in groups as units" ON)
 
 function(qel_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;PORTS;ENV;RUNNER" ${ARGN})
@@ -144,11 +144,11 @@ function(qel_add_test)
   if(unit_files)
     set_property(TARGET ${T_NAME} PROPERTY QEL_UNIT_FILES ${unit_files})
     set_property(TARGET ${T_NAME} PROPERTY QEL_OWN_SOURCES ${own_sources})
-    get_property(folder_tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
-    if(NOT folder_tests)
-      cmake_language(DEFER CALL _qel_finish_test_folder)
+    get_property(queued GLOBAL PROPERTY QEL_UNIT_TESTS)
+    if(NOT queued)
+      cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _qel_finish_test_units)
     endif()
-    set_property(DIRECTORY APPEND PROPERTY QEL_UNIT_TESTS ${T_NAME})
+    set_property(GLOBAL APPEND PROPERTY QEL_UNIT_TESTS ${T_NAME})
   endif()
   qel_port_lock_command(lock_cmd ${T_PORTS})
   qel_import_qml_modules(${T_NAME})
@@ -190,69 +190,213 @@ function(_qel_unit_add f ns head_var body_var)
   set(${body_var} "${${body_var}}namespace ${ns} {\n#include \"${f}\"\n}  // namespace ${ns}\n" PARENT_SCOPE)
 endfunction()
 
-# Runs when a test folder's CMakeLists.txt is done, so every setting made on
-# its tests after qel_add_test is known. Their tst_*.cpp files become one
-# unit, each file inside a namespace of its own, its `main` renamed and
-# recorded under the test's name (tests/support/test_registry.h); headers
-# are read once, before the namespaces, and Q_DECLARE_METATYPE lines (which
-# must stand outside any namespace) are hoisted with them. Every test program
-# of the folder links the unit and a main (tests/support/test_main.cpp) that
-# runs its own test; the folder's other test sources are compiled once in the
-# unit too. The unit sees what all the folder's tests link, so QTEST_MAIN
-# makes the application the richest of them asks for (a QApplication when one
-# links widgets). A folder with a single test, a tst file two tests share, a
-# test compiling a library's sources, or two tests defining one macro
-# differently keep the usual way.
-function(_qel_finish_test_folder)
-  get_property(all_tests DIRECTORY PROPERTY QEL_UNIT_TESTS)
-  # A test compiling sources from outside the tests (a library's, built
-  # again) keeps the usual way: they would be missing from the others.
-  set(tests)
+# The application QTEST_MAIN makes for a test: widgets when it links Qt
+# Widgets anywhere below, gui when it links Qt Gui, core otherwise (the
+# macros those libraries define decide it).
+function(_qel_test_app_kind target out)
+  set(kind core)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t MATCHES "^Qt6?::Widgets$")
+      set(kind widgets)
+      break()
+    elseif(t MATCHES "^Qt6?::Gui$")
+      set(kind gui)
+    endif()
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    get_target_property(imported ${t} IMPORTED)
+    set(libs)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
+      get_target_property(libs ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(ilibs ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${libs} ${ilibs})
+      # Generator expressions (LINK_ONLY among them) carry no compile macros.
+      if(l AND NOT l MATCHES "^\\$<" AND NOT l MATCHES "-NOTFOUND$")
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# Runs when the whole project is configured, so every setting made on the
+# tests after qel_add_test is known. Most of a test's compile is what it
+# shares with the others (Qt's, QCoro's and the client's headers and the
+# templates they instantiate), so the tst_*.cpp files are compiled in groups
+# of about QEL_TEST_UNIT_FILES, a folder's files always in one group: each
+# file inside a namespace of its own, its `main` renamed and recorded under
+# the test's name (tests/support/test_registry.h); headers are read once,
+# before the namespaces, and Q_DECLARE_METATYPE lines (which must stand
+# outside any namespace) are hoisted with them. Every test program of a group
+# links the group's unit and a main (tests/support/test_main.cpp) that runs
+# its own test. A group holds tests of one application kind
+# (_qel_test_app_kind), so QTEST_MAIN makes each test the application it
+# would make alone. A test compiling sources from outside the tests (a
+# library's, built again), a tst file two tests share, or a test defining a
+# macro another test of the group defines differently goes elsewhere (alone,
+# or to the next group).
+set(QEL_TEST_UNIT_FILES 12 CACHE STRING "About how many test files to compile as one unit")
+
+# What must stay unique within a unit, as key@origin entries: the moc file
+# name of each tst file (the moc finds it by its bare name), and the classes
+# and inline functions the test folders' own headers a test includes define
+# (read outside the test's namespace, so two headers defining one name clash).
+function(_qel_test_unit_names t out)
+  set(names)
+  get_target_property(files ${t} QEL_UNIT_FILES)
+  foreach(f ${files})
+    if(NOT f MATCHES "/tst_[^/]*\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(base ${f} NAME_WE)
+    list(APPEND names "moc_${base}@${f}")
+    get_filename_component(dir ${f} DIRECTORY)
+    file(STRINGS ${f} includes REGEX "^#include \"[^\"]+\\.h\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inc "${line}")
+      set(header)
+      foreach(candidate ${dir}/${inc} ${PROJECT_SOURCE_DIR}/tests/${inc})
+        if(NOT header AND EXISTS ${candidate} AND NOT candidate MATCHES "/tests/support/")
+          set(header ${candidate})
+        endif()
+      endforeach()
+      if(NOT header)
+        continue()
+      endif()
+      file(STRINGS ${header} defs REGEX "^ *(class|struct) +[A-Za-z_][A-Za-z0-9_]*( +final)? *(:|{|$)|^inline [^(]* [A-Za-z_][A-Za-z0-9_]*\\(")
+      foreach(d ${defs})
+        if(d MATCHES "^ *(class|struct) +([A-Za-z_][A-Za-z0-9_]*)")
+          list(APPEND names "${CMAKE_MATCH_2}@${header}")
+        elseif(d MATCHES " ([A-Za-z_][A-Za-z0-9_]*)\\(")
+          list(APPEND names "${CMAKE_MATCH_1}@${header}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+function(_qel_finish_test_units)
+  get_property(all_tests GLOBAL PROPERTY QEL_UNIT_TESTS)
+  set(seen_files)
+  set(shared_files)
+  foreach(t ${all_tests})
+    get_target_property(files ${t} QEL_UNIT_FILES)
+    foreach(f ${files})
+      if(f MATCHES "/tst_[^/]*\\.cpp$")
+        if(f IN_LIST seen_files)
+          list(APPEND shared_files ${f})
+        endif()
+        list(APPEND seen_files ${f})
+      endif()
+    endforeach()
+  endforeach()
+
+  # Group the tests, in the order they were declared (folder by folder).
+  set(groups)
   foreach(t ${all_tests})
     get_target_property(own ${t} QEL_OWN_SOURCES)
-    if(own)
+    get_target_property(files ${t} QEL_UNIT_FILES)
+    set(shares FALSE)
+    foreach(f ${files})
+      if(f IN_LIST shared_files)
+        set(shares TRUE)
+      endif()
+    endforeach()
+    if(own OR shares)
       _qel_test_alone(${t})
+      continue()
+    endif()
+    _qel_test_app_kind(${t} kind)
+    get_target_property(folder ${t} SOURCE_DIR)
+    get_target_property(defs ${t} COMPILE_DEFINITIONS)
+    if(NOT defs)
+      set(defs)
+    endif()
+    if(NOT DEFINED current_${kind})
+      set(current_${kind} ${kind}_0)
+      set(next_${kind} 1)
+      list(APPEND groups ${kind}_0)
+    endif()
+    set(g ${current_${kind}})
+    # A full group closes at a folder's start; a clashing macro closes it now.
+    set(clash FALSE)
+    foreach(d ${defs})
+      string(REGEX REPLACE "=.*" "" name "${d}")
+      if(DEFINED def_${g}_${name} AND NOT "${def_${g}_${name}}" STREQUAL "${d}")
+        set(clash TRUE)
+      endif()
+    endforeach()
+    _qel_test_unit_names(${t} names)
+    foreach(n ${names})
+      string(REGEX REPLACE "@.*" "" key "${n}")
+      if(DEFINED name_${g}_${key} AND NOT "${name_${g}_${key}}" STREQUAL "${n}")
+        set(clash TRUE)
+      endif()
+    endforeach()
+    if(NOT DEFINED count_${g})
+      set(count_${g} 0)
+    endif()
+    if(clash OR (count_${g} GREATER_EQUAL QEL_TEST_UNIT_FILES AND NOT folder STREQUAL "${folder_${g}}"))
+      set(g ${kind}_${next_${kind}})
+      math(EXPR next_${kind} "${next_${kind}} + 1")
+      set(current_${kind} ${g})
+      set(count_${g} 0)
+      list(APPEND groups ${g})
+    endif()
+    foreach(d ${defs})
+      string(REGEX REPLACE "=.*" "" name "${d}")
+      set(def_${g}_${name} "${d}")
+    endforeach()
+    foreach(n ${names})
+      string(REGEX REPLACE "@.*" "" key "${n}")
+      set(name_${g}_${key} "${n}")
+    endforeach()
+    list(APPEND tests_${g} ${t})
+    set(folder_${g} ${folder})
+    foreach(f ${files})
+      if(f MATCHES "/tst_[^/]*\\.cpp$")
+        math(EXPR count_${g} "${count_${g}} + 1")
+      endif()
+    endforeach()
+  endforeach()
+
+  foreach(g ${groups})
+    list(LENGTH tests_${g} n)
+    if(n LESS 2)
+      foreach(t ${tests_${g}})
+        _qel_test_alone(${t})
+      endforeach()
     else()
-      list(APPEND tests ${t})
+      _qel_test_unit(qel_tests_${g} ${tests_${g}})
     endif()
   endforeach()
-  list(LENGTH tests count)
-  set(alone FALSE)
-  if(count LESS 2)
-    set(alone TRUE)
-  endif()
+endfunction()
+
+# Compiles the tst_*.cpp files of tests as the one unit `unit` and links
+# each of the tests with it.
+function(_qel_test_unit unit)
+  set(tests ${ARGN})
   set(all_files)
   foreach(t ${tests})
     get_target_property(files ${t} QEL_UNIT_FILES)
-    foreach(f ${files})
-      if(f MATCHES "/tst_[^/]*\\.cpp$" AND f IN_LIST all_files)
-        set(alone TRUE)
-      endif()
-    endforeach()
     list(APPEND all_files ${files})
-    get_target_property(defs ${t} COMPILE_DEFINITIONS)
-    if(defs)
-      foreach(d ${defs})
-        string(REGEX REPLACE "=.*" "" name "${d}")
-        if(DEFINED seen_${name} AND NOT "${seen_${name}}" STREQUAL "${d}")
-          set(alone TRUE)
-        endif()
-        set(seen_${name} "${d}")
-      endforeach()
-    endif()
   endforeach()
-  if(alone)
-    foreach(t ${tests})
-      _qel_test_alone(${t})
-    endforeach()
-    return()
-  endif()
   list(REMOVE_DUPLICATES all_files)
 
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  set(unit qel_tests_${folder})
-  set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${unit}.cpp)
-  set(head "// Generated: the tests of tests/${folder} compiled as one unit.\n")
+  set(out_dir ${PROJECT_BINARY_DIR}/tests/units)
+  set(wrapper ${out_dir}/${unit}.cpp)
+  set(head "// Generated: test files compiled as one unit.\n")
   set(body "")
   set(registrations "")
   set(metatypes)
@@ -290,7 +434,7 @@ function(_qel_finish_test_folder)
   target_include_directories(${unit} PRIVATE ${dirs})
   target_compile_options(${unit} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
   qel_use_precompiled(${unit} TEST)
-  # Each program links what every test of the folder links (the unit holds
+  # Each program links what every test of the group links (the unit holds
   # all their code), without taking the others' compile settings.
   set(link_all)
   foreach(t ${tests})
@@ -308,9 +452,9 @@ function(_qel_finish_test_folder)
   endforeach()
   list(REMOVE_DUPLICATES link_all)
   foreach(t ${tests})
-    set(entry ${CMAKE_CURRENT_BINARY_DIR}/${t}_entry.cpp)
+    set(entry ${out_dir}/${t}_entry.cpp)
     file(CONFIGURE OUTPUT ${entry} CONTENT "// Generated: the test this program runs.\nextern const char qelTestEntry[] = \"${t}\";\n")
-    set_source_files_properties(${entry} PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${entry} TARGET_DIRECTORY ${t} PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
     target_sources(${t} PRIVATE ${entry} $<TARGET_OBJECTS:${unit}>)
     target_link_libraries(${t} PRIVATE ${link_all} qel_test_main)
     # All its sources are in the unit: nothing of its own needs the moc.

@@ -53,11 +53,12 @@ const QString kTime = QStringLiteral(R"(\d\d:\d\d:\d\d\.\d{3}(?:\d{3})?)");
 
 }  // namespace
 
-namespace qel::sample {
+// Types in a namespace of their own: their loggers are named without it.
+namespace sample {
 struct Repository {};
 template <class T>
 struct Entry {};
-}  // namespace qel::sample
+}  // namespace sample
 
 class LoggingTest : public QObject {
     Q_OBJECT
