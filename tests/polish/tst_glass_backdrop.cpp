@@ -1,0 +1,149 @@
+// Glass panels show the page behind them blurred, from one still picture of
+// the page's background: it follows the panel as a list scrolls, is taken
+// again when the page changes size or the palette turns, and costs nothing
+// per frame.
+
+#include "core/ui/backdrop_picture.h"
+#include "core/ui/glass_backdrop.h"
+#include "core/ui/theme.h"
+#include "support/screen_harness.h"
+
+#include <QtTest>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+// Red up to x = 200 and black beyond, behind a see-through glass panel
+// in a list that scrolls sideways: the blur mixes the halves at the seam.
+const QByteArray kHalves = R"(
+import QtQuick
+import Qel.Ui
+Item {
+    id: host
+    property alias list: list
+    BackdropPicture { objectName: "picture"; source: halves; blurRadius: 54 }
+    Item {
+        id: halves
+        anchors.fill: parent
+        Rectangle { width: 200; height: parent.height; color: "red" }
+        Rectangle { x: 200; width: parent.width - 200; height: parent.height; color: "black" }
+    }
+    Flickable {
+        id: list
+        anchors.fill: parent
+        contentWidth: 2000
+        QelGlass {
+            x: 100; y: 100; width: 300; height: 120
+            color: "transparent"; borderColor: "transparent"
+        }
+    }
+}
+)";
+
+// A glass panel on the page background, and one outside any.
+const QByteArray kPage = R"(
+import QtQuick
+import Qel.Ui
+Item {
+    QelBackground {
+        width: parent.width; height: parent.height - 100
+        QelGlass { objectName: "onPage"; x: 20; y: 40; width: 200; height: 80 }
+    }
+    QelGlass { objectName: "offPage"; x: 20; y: parent.height - 90; width: 200; height: 80 }
+}
+)";
+
+GlassBackdrop* backdropOf(UiHarness& ui, const QString& glass)
+{
+    QQuickItem* item = glass.isEmpty() ? ui.root() : ui.find(glass);
+    return item ? item->findChild<GlassBackdrop*>(QStringLiteral("glassBackdrop")) : nullptr;
+}
+
+}  // namespace
+
+class TestGlassBackdrop : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The panel shows the page blurred where it lies over it: red far left,
+    // black far right, mixed at the seam (x = 200) wherever the panel has
+    // scrolled to. Frames and scrolling take no new picture and make no
+    // new texture; a new window size takes one picture more.
+    void glassShowsTheBlurredPageBehindIt()
+    {
+        UiHarness ui(QSize(400, 400));
+        QVERIFY(ui.loadQml(kHalves));
+        auto* picture = ui.root()->findChild<BackdropPicture*>(QStringLiteral("picture"));
+        GlassBackdrop* backdrop = backdropOf(ui, QString());
+        QVERIFY(picture && backdrop);
+        QVERIFY(ui.waitFor([&] { return backdrop->showing(); }));
+        auto sample = [&](int x) { return QColor(ui.grab().pixel(x, 160)); };
+        auto isRed = [](QColor c) { return c.red() > 200 && c.green() < 40; };
+        auto isBlack = [](QColor c) { return c.red() < 40; };
+        auto isMixed = [](QColor c) { return c.red() > 60 && c.red() < 200; };
+
+        QColor c = sample(110);
+        QVERIFY2(isRed(c), qPrintable(c.name()));
+        c = sample(200);
+        QVERIFY2(isMixed(c), qPrintable(c.name()));
+        c = sample(290);
+        QVERIFY2(isBlack(c), qPrintable(c.name()));
+
+        // Sixty pixels along: the seam is still where the page has it.
+        ui.root()->property("list").value<QObject*>()->setProperty("contentX", 60);
+        c = sample(200);
+        QVERIFY2(isMixed(c), qPrintable(c.name()));
+        c = sample(50);
+        QVERIFY2(isRed(c), qPrintable(c.name()));
+        c = sample(235);
+        QVERIFY2(isBlack(c), qPrintable(c.name()));
+
+        for (int frame = 0; frame < 5; ++frame)
+            ui.grab();
+        QCOMPARE(picture->captures(), 1);
+        QCOMPARE(backdrop->uploads(), 1);
+
+        // Wider: a new picture, not the old one stretched (which would put
+        // the seam at 300).
+        ui.resize(QSize(600, 400));
+        QVERIFY(ui.waitFor([&] { return picture->captures() == 2; }));
+        c = sample(200);
+        QVERIFY2(isMixed(c), qPrintable(c.name()));
+        c = sample(300);
+        QVERIFY2(isBlack(c), qPrintable(c.name()));
+        for (int frame = 0; frame < 5; ++frame)
+            ui.grab();
+        QCOMPARE(picture->captures(), 2);
+        QCOMPARE(backdrop->uploads(), 2);
+    }
+
+    // On the page background the glass shows it blurred, renewed once when
+    // the palette turns; outside any page background it keeps its plain look.
+    void pageBackgroundIsPicturedForItsGlass()
+    {
+        UiHarness ui(QSize(400, 400));
+        QVERIFY(ui.loadQml(kPage));
+        GlassBackdrop* onPage = backdropOf(ui, QStringLiteral("onPage"));
+        GlassBackdrop* offPage = backdropOf(ui, QStringLiteral("offPage"));
+        QVERIFY(onPage && offPage);
+        QVERIFY(ui.waitFor([&] { return onPage->showing(); }));
+        auto* picture = ui.root()->findChild<BackdropPicture*>();
+        QVERIFY(picture);
+        ui.settle();
+        QCOMPARE(picture->captures(), 1);
+        QVERIFY(!offPage->showing());
+        QCOMPARE(offPage->uploads(), 0);
+
+        setThemeMode(ui.container(), ThemeMode::dark);
+        QVERIFY(ui.waitFor([&] { return picture->captures() == 2; }));
+        for (int frame = 0; frame < 5; ++frame)
+            ui.grab();
+        QCOMPARE(picture->captures(), 2);
+        QCOMPARE(onPage->uploads(), 2);
+    }
+};
+
+QTEST_MAIN(TestGlassBackdrop)
+#include "tst_glass_backdrop.moc"
