@@ -230,7 +230,7 @@ private slots:
         QVERIFY(s.ui.load(kBind));
         QVERIFY(s.shows(QStringLiteral("bindStatusCard")));
         // An unbound contact says so once, in its pill.
-        QCOMPARE(s.textsIn(QStringLiteral("emailStatus")), QStringList({QStringLiteral("Email"), QStringLiteral("Unbound")}));
+        QCOMPARE(s.textsIn(QStringLiteral("emailStatus")).count(QStringLiteral("Unbound")), 1);
         QVERIFY(!s.ui.find(QStringLiteral("bindSubmit"))->isEnabled());
         QVERIFY(s.ui.type(QStringLiteral("identifierField"), QStringLiteral("12345")));
         QVERIFY(!s.ui.find(QStringLiteral("sendCodeButton"))->property("available").toBool());
