@@ -42,16 +42,19 @@ Item {
 }
 )";
 
-// A glass panel on the page background, and one outside any.
+// A glass panel on the page background, one outside any, and a page
+// background without glass.
 const QByteArray kPage = R"(
 import QtQuick
 import Qel.Ui
 Item {
     QelBackground {
+        objectName: "withGlass"
         width: parent.width; height: parent.height - 100
         QelGlass { objectName: "onPage"; x: 20; y: 40; width: 200; height: 80 }
     }
     QelGlass { objectName: "offPage"; x: 20; y: parent.height - 90; width: 200; height: 80 }
+    QelBackground { objectName: "bare"; x: 240; y: parent.height - 90; width: 150; height: 80 }
 }
 )";
 
@@ -120,7 +123,8 @@ private slots:
     }
 
     // On the page background the glass shows it blurred, renewed once when
-    // the palette turns; outside any page background it keeps its plain look.
+    // the palette turns; outside any page background it keeps its plain
+    // look, and a page background without glass takes no picture.
     void pageBackgroundIsPicturedForItsGlass()
     {
         UiHarness ui(QSize(400, 400));
@@ -129,8 +133,9 @@ private slots:
         GlassBackdrop* offPage = backdropOf(ui, QStringLiteral("offPage"));
         QVERIFY(onPage && offPage);
         QVERIFY(ui.waitFor([&] { return onPage->showing(); }));
-        auto* picture = ui.root()->findChild<BackdropPicture*>();
-        QVERIFY(picture);
+        auto* picture = ui.find(QStringLiteral("withGlass"))->findChild<BackdropPicture*>();
+        auto* bare = ui.find(QStringLiteral("bare"))->findChild<BackdropPicture*>();
+        QVERIFY(picture && bare);
         ui.settle();
         QCOMPARE(picture->captures(), 1);
         QVERIFY(!offPage->showing());
@@ -142,6 +147,7 @@ private slots:
             ui.grab();
         QCOMPARE(picture->captures(), 2);
         QCOMPARE(onPage->uploads(), 2);
+        QCOMPARE(bare->captures(), 0);
     }
 };
 

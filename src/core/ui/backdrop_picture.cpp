@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qel {
 
 BackdropPicture::BackdropPicture(QObject* parent) : QObject(parent) {}
@@ -56,9 +58,26 @@ void BackdropPicture::renew()
     }, Qt::QueuedConnection);
 }
 
+void BackdropPicture::addViewer()
+{
+    if (m_viewers++ == 0 && (m_stale || !ready()))
+        renew();
+}
+
+void BackdropPicture::removeViewer()
+{
+    m_viewers = std::max(0, m_viewers - 1);
+}
+
 void BackdropPicture::take()
 {
     disconnect(m_windowWatch);
+    if (m_viewers == 0) {
+        // Taken when a viewer comes.
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     QQuickWindow* window = m_source ? m_source->window() : nullptr;
     if (!window || m_source->width() < 1 || m_source->height() < 1)
         return;  // a later size or window change asks again

@@ -4,7 +4,8 @@
 // only when the item changes size or renew() is called (the palette turned):
 // nothing about it costs anything per frame, where a live blur under
 // software rendering would redraw the page on every one. Glass panels find
-// the nearest picture declared on one of their ancestors.
+// the nearest picture declared on one of their ancestors; a page without
+// any takes no picture.
 //   Item { BackdropPicture { source: layers; blurRadius: 54 }  Item { id: layers ... } }
 
 #include <QImage>
@@ -43,8 +44,13 @@ public:
     int captures() const { return m_captures; }
 
     // Takes a new picture as soon as the source can be rendered; asks made
-    // while one is being taken fold into one more after it.
+    // while one is being taken fold into one more after it. Nothing is
+    // taken while no glass panel shows the picture.
     Q_INVOKABLE void renew();
+
+    // A glass panel starts or stops showing the picture.
+    void addViewer();
+    void removeViewer();
 
 signals:
     void sourceChanged();
@@ -60,6 +66,8 @@ private:
     qreal m_blurRadius = 54;
     QImage m_image;
     int m_captures = 0;
+    int m_viewers = 0;
+    bool m_stale = false;
     QSharedPointer<QQuickItemGrabResult> m_pending;
     QMetaObject::Connection m_windowWatch;
     bool m_scheduled = false;

@@ -57,6 +57,12 @@ GlassBackdrop::GlassBackdrop(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents);
 }
 
+GlassBackdrop::~GlassBackdrop()
+{
+    if (m_picture)
+        m_picture->removeViewer();
+}
+
 void GlassBackdrop::setRadius(qreal radius)
 {
     if (qFuzzyCompare(radius, m_radius))
@@ -105,8 +111,11 @@ void GlassBackdrop::setPicture(BackdropPicture* picture)
         return;
     const bool before = showing();
     disconnect(m_pictureWatch);
+    if (m_picture)
+        m_picture->removeViewer();
     m_picture = picture;
     if (picture) {
+        picture->addViewer();
         m_pictureWatch = connect(picture, &BackdropPicture::pictureChanged, this, [this] {
             emit showingChanged();
             update();

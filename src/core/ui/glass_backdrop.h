@@ -22,6 +22,7 @@ class GlassBackdrop : public QQuickItem {
     Q_PROPERTY(bool showing READ showing NOTIFY showingChanged)
 public:
     explicit GlassBackdrop(QQuickItem* parent = nullptr);
+    ~GlassBackdrop() override;
 
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
@@ -50,7 +51,6 @@ private:
     QMetaObject::Connection m_pictureWatch;
     int m_uploadedCapture = -1;
     int m_uploads = 0;
-    bool m_following = false;
 };
 
 }  // namespace qel
