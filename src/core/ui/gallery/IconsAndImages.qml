@@ -29,7 +29,7 @@ Rectangle {
                 Column {
                     required property string modelData
                     // As wide as its name, which is never cut.
-                    width: Math.max(58, caption.implicitWidth)
+                    width: Math.max(58, caption.implicitWidth + 8)
                     AppIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: modelData
