@@ -124,7 +124,8 @@ private slots:
 
     // On the page background the glass shows it blurred, renewed once when
     // the palette turns; outside any page background it keeps its plain
-    // look, and a page background without glass takes no picture.
+    // look, and a page background without glass takes no picture. A hidden
+    // page takes its picture once it shows.
     void pageBackgroundIsPicturedForItsGlass()
     {
         UiHarness ui(QSize(400, 400));
@@ -148,6 +149,15 @@ private slots:
         QCOMPARE(picture->captures(), 2);
         QCOMPARE(onPage->uploads(), 2);
         QCOMPARE(bare->captures(), 0);
+
+        // Turned while hidden: pictured when it shows again, not before.
+        QQuickItem* page = ui.find(QStringLiteral("withGlass"));
+        page->setVisible(false);
+        setThemeMode(ui.container(), ThemeMode::light);
+        ui.grab();
+        QCOMPARE(picture->captures(), 2);
+        page->setVisible(true);
+        QVERIFY(ui.waitFor([&] { return picture->captures() == 3; }));
     }
 };
 

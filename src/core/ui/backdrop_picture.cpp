@@ -26,7 +26,13 @@ void BackdropPicture::setSource(QQuickItem* source)
     if (source) {
         m_watches << connect(source, &QQuickItem::widthChanged, this, &BackdropPicture::renew)
                   << connect(source, &QQuickItem::heightChanged, this, &BackdropPicture::renew)
-                  << connect(source, &QQuickItem::windowChanged, this, &BackdropPicture::renew);
+                  << connect(source, &QQuickItem::windowChanged, this, &BackdropPicture::renew)
+                  // A page shown again keeps its picture, unless it could not
+                  // take one while hidden.
+                  << connect(source, &QQuickItem::visibleChanged, this, [this] {
+                         if (m_stale && m_source->isVisible())
+                             renew();
+                     });
     }
     emit sourceChanged();
     renew();
@@ -72,15 +78,13 @@ void BackdropPicture::removeViewer()
 void BackdropPicture::take()
 {
     disconnect(m_windowWatch);
-    if (m_viewers == 0) {
-        // Taken when a viewer comes.
-        m_stale = true;
+    // Owed until asked for: taken when a viewer comes or the page shows.
+    m_stale = true;
+    if (m_viewers == 0)
         return;
-    }
-    m_stale = false;
     QQuickWindow* window = m_source ? m_source->window() : nullptr;
-    if (!window || m_source->width() < 1 || m_source->height() < 1)
-        return;  // a later size or window change asks again
+    if (!window || !m_source->isVisible() || m_source->width() < 1 || m_source->height() < 1)
+        return;  // a later size, window or visibility change asks again
     if (!window->isVisible()) {
         m_windowWatch = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
             if (visible)
@@ -89,8 +93,10 @@ void BackdropPicture::take()
         return;
     }
     m_pending = m_source->grabToImage();
-    if (m_pending)
+    if (m_pending) {
+        m_stale = false;
         connect(m_pending.data(), &QQuickItemGrabResult::ready, this, &BackdropPicture::taken);
+    }
 }
 
 void BackdropPicture::taken()
