@@ -82,44 +82,41 @@ private slots:
         GlassBackdrop* backdrop = backdropOf(ui, QString());
         QVERIFY(picture && backdrop);
         QVERIFY(ui.waitFor([&] { return backdrop->showing(); }));
-        auto sample = [&](int x) { return QColor(ui.grab().pixel(x, 160)); };
-        auto isRed = [](QColor c) { return c.red() > 200 && c.green() < 40; };
-        auto isBlack = [](QColor c) { return c.red() < 40; };
-        auto isMixed = [](QColor c) { return c.red() > 60 && c.red() < 200; };
+        // What the window shows across row 160 at each x: red, mixed or black.
+        auto looks = [&](std::initializer_list<std::pair<int, char>> points) {
+            const QImage shot = ui.grab();
+            QString wrong;
+            for (const auto& [x, look] : points) {
+                const QColor c(shot.pixel(x, 160));
+                const char seen = c.red() > 200 && c.green() < 40 ? 'r' : c.red() < 40 ? 'b' : c.red() > 60 && c.red() < 200 ? 'm' : '?';
+                if (seen != look)
+                    wrong += QStringLiteral("x %1: %2 (%3 expected) ").arg(x).arg(c.name()).arg(QLatin1Char(look));
+            }
+            return wrong;
+        };
+        // Frames drawn now take no picture and make no texture.
+        auto framesAreFree = [&](int pictures) {
+            for (int frame = 0; frame < 5; ++frame)
+                ui.grab();
+            return picture->captures() == pictures && backdrop->uploads() == pictures;
+        };
 
-        QColor c = sample(110);
-        QVERIFY2(isRed(c), qPrintable(c.name()));
-        c = sample(200);
-        QVERIFY2(isMixed(c), qPrintable(c.name()));
-        c = sample(290);
-        QVERIFY2(isBlack(c), qPrintable(c.name()));
+        QString wrong = looks({{110, 'r'}, {200, 'm'}, {290, 'b'}});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
         // Sixty pixels along: the seam is still where the page has it.
         ui.root()->property("list").value<QObject*>()->setProperty("contentX", 60);
-        c = sample(200);
-        QVERIFY2(isMixed(c), qPrintable(c.name()));
-        c = sample(50);
-        QVERIFY2(isRed(c), qPrintable(c.name()));
-        c = sample(235);
-        QVERIFY2(isBlack(c), qPrintable(c.name()));
-
-        for (int frame = 0; frame < 5; ++frame)
-            ui.grab();
-        QCOMPARE(picture->captures(), 1);
-        QCOMPARE(backdrop->uploads(), 1);
+        wrong = looks({{50, 'r'}, {200, 'm'}, {235, 'b'}});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(framesAreFree(1));
 
         // Wider: a new picture, not the old one stretched (which would put
         // the seam at 300).
         ui.resize(QSize(600, 400));
         QVERIFY(ui.waitFor([&] { return picture->captures() == 2; }));
-        c = sample(200);
-        QVERIFY2(isMixed(c), qPrintable(c.name()));
-        c = sample(300);
-        QVERIFY2(isBlack(c), qPrintable(c.name()));
-        for (int frame = 0; frame < 5; ++frame)
-            ui.grab();
-        QCOMPARE(picture->captures(), 2);
-        QCOMPARE(backdrop->uploads(), 2);
+        wrong = looks({{200, 'm'}, {300, 'b'}});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(framesAreFree(2));
     }
 
     // On the page background the glass shows it blurred, renewed once when
