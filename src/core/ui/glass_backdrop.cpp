@@ -16,7 +16,7 @@ namespace qel {
 
 namespace {
 
-// The drawn piece: the picture as a texture, kept until a new picture comes.
+// The drawn patch: the picture as a texture, kept until a new picture comes.
 struct BackdropNode : QSGGeometryNode {
     BackdropNode() : geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
     {

@@ -2,7 +2,7 @@
 // What lies behind a glass panel: the part of the nearest ancestor's
 // BackdropPicture under this item, inside a rounded rectangle of `radius`.
 // The picture is uploaded once per new picture; when the panel moves (a
-// list scrolls) only the corners of the drawn piece are moved over it.
+// list scrolls) only the corners of the drawn patch are moved over it.
 // Without a picture above it draws nothing, and the panel keeps its plain look.
 //   GlassBackdrop { anchors.fill: parent; radius: 18 }
 
