@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -189,29 +190,45 @@ bool shownInScene(QQuickItem* item)
     return true;
 }
 
-void collect(QQuickItem* item, const QSize& window, QStringList& out)
+struct Sweep {
+    QSize window;
+    QStringList overlong;
+    // The declared texts seen not fitting.
+    QSet<QString> overlongSeen;
+    QStringList out;
+};
+
+void collect(QQuickItem* item, Sweep& sweep)
 {
     if (!item->isVisible() || item->opacity() <= 0.0)
         return;
     if (item->inherits("QQuickText") && shownInScene(item)) {
-        if (const QString why = misfit(item, window); !why.isEmpty())
-            out << why;
+        if (const QString why = misfit(item, sweep.window); !why.isEmpty()) {
+            const QString shown = item->property("text").toString().simplified();
+            if (sweep.overlong.contains(shown))
+                sweep.overlongSeen.insert(shown);
+            else
+                sweep.out << why;
+        }
     }
     if (item->inherits("QQuickAbstractButton") && shownInScene(item)) {
         if (const QString why = hiddenAction(item); !why.isEmpty())
-            out << why;
+            sweep.out << why;
     }
     for (QQuickItem* child : item->childItems())
-        collect(child, window, out);
+        collect(child, sweep);
 }
 
 }  // namespace
 
-QStringList misfits(QQuickItem* item, const QSize& window)
+QStringList misfits(QQuickItem* item, const QSize& window, const QStringList& overlong)
 {
-    QStringList out;
-    collect(item, window, out);
-    return out;
+    Sweep sweep{window, overlong, {}, {}};
+    collect(item, sweep);
+    for (const QString& text : overlong)
+        if (!sweep.overlongSeen.contains(text))
+            sweep.out << QStringLiteral("\"%1\": declared too long, but fits or is not shown").arg(text.left(60));
+    return sweep.out;
 }
 
 }  // namespace qel::fitcheck

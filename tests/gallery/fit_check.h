@@ -11,6 +11,9 @@
 namespace qel::fitcheck {
 
 // What does not fit under item in a window of this size, one line each.
-QStringList misfits(QQuickItem* item, const QSize& window);
+// Texts in `overlong` are shown too long on purpose (a scene showing how a
+// control copes): they may not fit, and each one that is not shown or does
+// fit is reported, so a stale declaration does not hide a later fault.
+QStringList misfits(QQuickItem* item, const QSize& window, const QStringList& overlong = {});
 
 }  // namespace qel::fitcheck

@@ -82,7 +82,7 @@ bool render(const gallery::Entry& entry, bool dark, int width, const QDir& out, 
             ui.resize(QSize(width, int(std::ceil(root->implicitHeight()))));
         if (run.checkFit) {
             ui.settle();
-            const QStringList misfits = fitcheck::misfits(ui.window()->contentItem(), ui.window()->size());
+            const QStringList misfits = fitcheck::misfits(ui.window()->contentItem(), ui.window()->size(), entry.overlong);
             for (const QString& m : misfits)
                 std::fprintf(stderr, "%s [%s, %d px]: %s\n", qPrintable(entry.name),
                              qPrintable(run.lang.isEmpty() ? QStringLiteral("en") : run.lang), width, qPrintable(m));

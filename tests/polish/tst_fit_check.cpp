@@ -1,6 +1,7 @@
 // The gallery's fit check over small scenes, one per kind of fault it must
 // see and one that is laid out well: a dialog's action that its scroll area
-// hides, a word broken inside itself, a text drawn below 10 px.
+// hides, a word broken inside itself, a text drawn below 10 px; and the
+// texts an entry declares too long on purpose.
 
 #include "gallery/fit_check.h"
 
@@ -59,6 +60,37 @@ private slots:
     {
         QFETCH(QString, scene);
         QFETCH(QString, report);
+        expectReport(scene, {}, report);
+    }
+
+    void declaredOverlongTexts_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("report");  // empty: nothing is reported
+
+        const QString elided = QStringLiteral(
+            "Text { width: 80; elide: Text.ElideRight; font.pixelSize: 14; text: \"A label long enough to wrap\" }");
+        QTest::newRow("declared and cut") << elided << "";
+        QTest::newRow("declared but fits")
+            << QStringLiteral("Text { font.pixelSize: 14; text: \"A label long enough to wrap\" }")
+            << "declared too long, but fits or is not shown";
+        QTest::newRow("declared but not shown") << QStringLiteral("Item {}") << "declared too long, but fits or is not shown";
+        QTest::newRow("another text still counts")
+            << QStringLiteral("Column { %1 Text { width: 40; elide: Text.ElideRight; text: \"Another label\" } }").arg(elided)
+            << "\"Another label\": elided";
+    }
+    // An entry's declared overlong text may not fit there; a declaration
+    // that no longer matches is reported.
+    void declaredOverlongTexts()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, report);
+        expectReport(scene, {QStringLiteral("A label long enough to wrap")}, report);
+    }
+
+private:
+    static void expectReport(const QString& scene, const QStringList& overlong, const QString& report)
+    {
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Controls.Basic\n"
@@ -71,7 +103,7 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(root.get());
         QVERIFY(window);
         QCoreApplication::processEvents();
-        const QStringList found = fitcheck::misfits(window->contentItem(), window->size());
+        const QStringList found = fitcheck::misfits(window->contentItem(), window->size(), overlong);
         if (report.isEmpty()) {
             QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         } else {

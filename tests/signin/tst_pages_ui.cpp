@@ -83,6 +83,22 @@ struct Screen {
         QQuickItem* item = ui.find(name);
         return item && item->isVisible();
     }
+    // The texts shown under the named item, in the order of its children.
+    QStringList textsIn(const QString& name)
+    {
+        QStringList texts;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->inherits("QQuickText"))
+                texts << item->property("text").toString();
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        if (QQuickItem* item = ui.find(name))
+            walk(item);
+        return texts;
+    }
 };
 
 }  // namespace
@@ -213,6 +229,8 @@ private slots:
         s.ui.container().read(currentUserInfoProvider)->updateUserInfo(guest);
         QVERIFY(s.ui.load(kBind));
         QVERIFY(s.shows(QStringLiteral("bindStatusCard")));
+        // An unbound contact says so once, in its pill.
+        QCOMPARE(s.textsIn(QStringLiteral("emailStatus")).count(QStringLiteral("Unbound")), 1);
         QVERIFY(!s.ui.find(QStringLiteral("bindSubmit"))->isEnabled());
         QVERIFY(s.ui.type(QStringLiteral("identifierField"), QStringLiteral("12345")));
         QVERIFY(!s.ui.find(QStringLiteral("sendCodeButton"))->property("available").toBool());

@@ -4,7 +4,8 @@
 // moving or fading the item repaints nothing, so it costs nothing per frame
 // (a live blur under software rendering would). Used for the theme's
 // cross-fade (the old look faded out over the new one) and for the blurred
-// page behind a dialog.
+// page behind a dialog; glass panels blur their page's background with the
+// same blurred() (BackdropPicture).
 //   WindowSnapshot { anchors.fill: parent; blurRadius: 18; Component.onCompleted: capture() }
 
 #include <QImage>

@@ -28,7 +28,8 @@ Rectangle {
                         "check-circle", "alert-triangle", "alert-circle"]
                 Column {
                     required property string modelData
-                    width: 58
+                    // As wide as its name, which is never cut.
+                    width: Math.max(58, caption.implicitWidth + 8)
                     AppIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: modelData
@@ -36,9 +37,9 @@ Rectangle {
                         color: Theme.accentAlt
                     }
                     Text {
+                        id: caption
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        elide: Text.ElideRight
                         text: modelData
                         font: Theme.caption
                         color: Theme.textMuted

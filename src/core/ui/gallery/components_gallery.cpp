@@ -53,6 +53,8 @@ const bool segmented = qel::gallery::add({
     .name = "kit-segmented-pager",
     .source = "qrc:/gallery/core/ui/KitSegmented.qml",
     .ready = [](Scene& s) { press(s, "segment_1"); },
+    // The third segment shows how a label too long for its share is cut.
+    .overlong = {QStringLiteral("A label long enough to wrap")},
 });
 const bool page = qel::gallery::add({.name = "kit-page-scaffold", .source = "qrc:/gallery/core/ui/KitPage.qml", .height = 740});
 

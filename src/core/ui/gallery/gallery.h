@@ -25,6 +25,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
@@ -55,6 +56,9 @@ struct Entry {
     // After loading: what brings the state about (raise toasts, set holders,
     // advance the fake clock).
     std::function<void(Scene&)> ready = {};
+    // Texts the entry shows too long on purpose, to show how a control
+    // copes: the fit check lets them not fit here, and only here.
+    QStringList overlong = {};
 };
 
 inline std::vector<Entry>& entries()

@@ -4,49 +4,68 @@ import Qel.Ui
 
 // The standard page background: the palette's page gradient, the hero band
 // (300 high, at the top), a pink and a white glow, the faint grid, and the
-// content on top. Content inside it reads QelHeroPage.inside as true.
+// content on top. Content inside it reads QelHeroPage.inside as true, and
+// glass panels in it show these layers blurred behind them.
 //   QelBackground { anchors.fill: parent; Flickable { ... } }
 Item {
     id: root
     default property alias content: page.data
     clip: true
 
-    GradientFill {
+    // The page's look without its content: what glass panels on the page
+    // show blurred behind them, pictured once and again only when the page
+    // changes size or the palette turns.
+    Item {
+        id: layers
         anchors.fill: parent
-        gradient: Theme.pageGradient
+
+        GradientFill {
+            anchors.fill: parent
+            gradient: Theme.pageGradient
+        }
+
+        GradientFill {
+            objectName: "heroBand"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 300
+            gradient: Theme.hero
+        }
+
+        Glow {
+            x: -130
+            y: 40
+            size: 300
+            color: Theme.pink
+            alpha: Theme.isDark ? 0.16 : 0.18
+        }
+
+        Glow {
+            x: root.width - size + 160
+            y: -120
+            size: 420
+            color: Theme.white
+            alpha: Theme.isDark ? 0.04 : 0.10
+            // An even wash of light up to its rim, where the pink one fades.
+            fades: false
+        }
+
+        GridLines {
+            anchors.fill: parent
+            color: Theme.alpha(Theme.white, 0.025)
+            spacing: 54
+        }
     }
 
-    GradientFill {
-        objectName: "heroBand"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: 300
-        gradient: Theme.hero
+    BackdropPicture {
+        id: backdrop
+        source: layers
+        blurRadius: 54
     }
-
-    Glow {
-        x: -130
-        y: 40
-        size: 300
-        color: Theme.pink
-        alpha: Theme.isDark ? 0.16 : 0.18
-    }
-
-    Glow {
-        x: root.width - size + 160
-        y: -120
-        size: 420
-        color: Theme.white
-        alpha: Theme.isDark ? 0.04 : 0.10
-        // An even wash of light up to its rim, where the pink one fades.
-        fades: false
-    }
-
-    GridLines {
-        anchors.fill: parent
-        color: Theme.alpha(Theme.white, 0.025)
-        spacing: 54
+    Connections {
+        target: Theme
+        function onChanged() { backdrop.renew() }
     }
 
     Item {

@@ -3,8 +3,9 @@ import Qel.Ui
 
 // A frosted panel: the content, padded (16 unless given), on the surface at
 // 90 % (light) or the glass gradient (dark), with a hairline border, the
-// palette's panel shadow and the given radius (18 unless given). With
-// tappable it presses like a button and says clicked().
+// palette's panel shadow and the given radius (18 unless given). Inside a
+// page background the page shows blurred behind it. With tappable it
+// presses like a button and says clicked().
 //   QelGlass { width: parent.width; Column { width: parent.width ... } }
 QelPressable {
     id: root
@@ -33,6 +34,12 @@ QelPressable {
     DropShadowBox {
         target: box
         shadow: Theme.panelShadow
+        radius: root.radius
+    }
+
+    GlassBackdrop {
+        objectName: "glassBackdrop"
+        anchors.fill: parent
         radius: root.radius
     }
 

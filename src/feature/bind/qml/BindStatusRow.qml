@@ -1,8 +1,9 @@
 import QtQuick
 import Qel.Ui
 
-// One contact of the binding status: its icon and name, the contact (or
-// "Unbound") and a pill saying whether it is bound.
+// One contact of the binding status: its icon and name, the contact when
+// there is one, and a pill saying whether it is bound. An unbound row says
+// so once, in its pill.
 Item {
     id: root
     property string icon
@@ -30,24 +31,27 @@ Item {
         color: Theme.textSecondary
     }
     Text {
+        objectName: "contact"
         textFormat: Text.PlainText
+        visible: root.bound
         anchors.left: name.right
         anchors.leftMargin: 10
         anchors.right: pill.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
-        // "Unbound" is long in some languages: it shrinks before it is cut; a
-        // long contact is still cut in the middle, where it matters least.
+        // A long contact shrinks a little, then is cut in the middle, where
+        // it matters least.
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 11
         elide: Text.ElideMiddle
-        text: root.bound ? root.value : Texts.t.text("profile.unbound")
+        text: root.value
         font: Kit.textStyle(Theme.body, 13, 600)
-        color: root.bound ? Theme.textPrimary : Theme.textMuted
+        color: Theme.textPrimary
     }
     QelTinyPill {
         id: pill
+        objectName: "boundPill"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: root.bound ? Texts.t.text("profile.bound") : Texts.t.text("profile.unbound")
