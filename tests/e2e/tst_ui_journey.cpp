@@ -18,19 +18,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QRasterWindow>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 using namespace qel;
 using namespace qel::test;

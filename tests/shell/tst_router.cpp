@@ -226,11 +226,7 @@ private slots:
         AccountWorld w;
         w.signInAs(QStringLiteral("1001"));
         ProviderContainer next;
-        PreferencesConfig config;
-        config.filePath = w.dir.filePath(QStringLiteral("preferences.json"));
-        config.secureStore = w.secure;
-        next.overrideWithValue<ValueHolder<PreferencesConfig>>(
-            preferencesConfigProvider, [config] { return new ValueHolder<PreferencesConfig>(config); });
+        w.shareStore(next);
 
         AppRouter* router = next.read(appRouterProvider);
         QCOMPARE(router->path(), QStringLiteral("/auth"));
