@@ -119,11 +119,7 @@ public:
         QVERIFY(service.start());
         secure = std::make_shared<MemorySecureStore>();
         container = std::make_unique<ProviderContainer>();
-        PreferencesConfig config;
-        config.filePath = dir.filePath(QStringLiteral("preferences.json"));
-        config.secureStore = secure;
-        container->overrideWithValue<ValueHolder<PreferencesConfig>>(
-            preferencesConfigProvider, [config] { return new ValueHolder<PreferencesConfig>(config); });
+        shareStore(*container);
         const QString base = service.baseUrl();
         container->overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
             return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("device-1"),
@@ -145,6 +141,16 @@ public:
         store = wait(awaitSharedPreferences(*container));
     }
 
+    // Points another container (the client's next run) at this world's
+    // preferences file and credentials.
+    void shareStore(ProviderContainer& next) const
+    {
+        PreferencesConfig config;
+        config.filePath = dir.filePath(QStringLiteral("preferences.json"));
+        config.secureStore = secure;
+        next.overrideWithValue<ValueHolder<PreferencesConfig>>(
+            preferencesConfigProvider, [config] { return new ValueHolder<PreferencesConfig>(config); });
+    }
     std::shared_ptr<QelApi> api() { return container->read(httpClientProvider)->client()->api(); }
     std::optional<QString> storedToken() { return container->read(Preferences::accessToken)->state(); }
     std::optional<QString> storedUser() { return container->read(Preferences::userId)->state(); }

@@ -13,41 +13,23 @@
 
 #include "service/operator_service.h"
 #include "support/client_process.h"
+#include "support/keyboard_focus.h"
+#include "support/recording_browser.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QRasterWindow>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 using namespace qel;
 using namespace qel::test;
 
 namespace {
-
-// One GET with this process's events running (the service answers from
-// here too); the status, 0 when none came.
-int fetch(const QUrl& address, const QNetworkProxy& proxy = QNetworkProxy(QNetworkProxy::NoProxy))
-{
-    QNetworkAccessManager manager;
-    manager.setProxy(proxy);
-    QNetworkReply* reply = manager.get(QNetworkRequest(address));
-    QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(20'000);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
-    return status;
-}
 
 // The entry of the tray menu with this name, as the driver reads it.
 QJsonObject trayEntry(const QJsonObject& menu, const QString& name)
@@ -65,22 +47,14 @@ class TstUiJourney : public QObject {
 
     service::OperatorService m_service;
     ClientProcess m_client;
-    QTemporaryDir m_browserDir;
+    RecordingBrowser m_browser;
     QDir m_shots{QStringLiteral(QEL_JOURNEY_SHOTS)};
     int m_step = 0;
     // Each step starts where the one before left the client.
     bool m_broken = false;
 
-    QString openedFile() const { return m_browserDir.filePath(QStringLiteral("opened")); }
-
     // The addresses the client handed to the system's browser, in order.
-    QStringList opened() const
-    {
-        QFile f(openedFile());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList opened() const { return m_browser.opened(); }
 
     // What the activity pages reported of the given kind.
     int reports(const QString& kind) const
@@ -125,14 +99,7 @@ class TstUiJourney : public QObject {
     // display, the test gives it the keyboard as one would.
     bool bringClientToFront()
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        const quint64 window = m_client.windowId();
-        if (!x11 || !window)
-            return false;
-        xcb_connection_t* connection = x11->connection();
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window), XCB_CURRENT_TIME);
-        xcb_flush(connection);
-        return m_client.waitUntil([&] { return m_client.inForeground(); }, 10'000);
+        return giveKeyboardTo(m_client.windowId()) && m_client.waitUntil([&] { return m_client.inForeground(); }, 10'000);
     }
 
 private slots:
@@ -148,15 +115,8 @@ private slots:
         QVERIFY(m_shots.mkpath(QStringLiteral(".")));
 
         // The system's browser: it notes each address it is given.
-        const QString browser = m_browserDir.filePath(QStringLiteral("browser"));
-        QFile script(browser);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedFile().toUtf8() + "'\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QProcessEnvironment env;
-        env.insert(QStringLiteral("BROWSER"), browser);
-        env.insert(QStringLiteral("DEFAULT_BROWSER"), browser);
+        QVERIFY(m_browser.install(env));
         // A user who asked the system for less motion: no picture catches a
         // page or the drawer half way.
         env.insert(QStringLiteral("QEL_REDUCE_MOTION"), QStringLiteral("1"));

@@ -253,11 +253,7 @@ private slots:
 
         ProviderContainer restarted;
         // Same preferences file and service as the first run.
-        PreferencesConfig config;
-        config.filePath = w.dir.filePath(QStringLiteral("preferences.json"));
-        config.secureStore = w.secure;
-        restarted.overrideWithValue<ValueHolder<PreferencesConfig>>(
-            preferencesConfigProvider, [config] { return new ValueHolder<PreferencesConfig>(config); });
+        w.shareStore(restarted);
         const QString base = w.service.baseUrl();
         restarted.overrideWithValue<ValueHolder<ApiEnvironment>>(apiEnvironmentProvider, [base] {
             return new ValueHolder<ApiEnvironment>(ApiEnvironment{base, QStringLiteral("device-1"), QStringLiteral("m"),

@@ -19,6 +19,7 @@
 #include "service/operator_service.h"
 #include "support/await.h"
 #include "support/memory_secure_store.h"
+#include "support/recording_browser.h"
 #include "support/screen_harness.h"
 #include "support/service_client.h"
 
@@ -43,19 +44,6 @@ public:
     }
     QList<QUrl> opened;
 };
-
-// The payment provider's page visited as a browser would.
-int visit(const QUrl& address)
-{
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkReply* reply = manager.get(QNetworkRequest(address));
-    QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(10'000);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
-    return status;
-}
 
 // The nodes of the Los Angeles member line, as a connect asks for them.
 Result<QList<NodeModel>, ResponseFailure> memberLineNodes(ProviderContainer& c)
@@ -130,7 +118,7 @@ private slots:
         QVERIFY(std::holds_alternative<PendingOrderWaiting>(c.read(pendingOrderNotifierProvider)->state()));
 
         // Paid outside the client; then the user comes back to it.
-        QCOMPARE(visit(address), 200);
+        QCOMPARE(fetch(address), 200);  // the payment page, as the browser visits it
         // The platform's word that the application left and came back (a
         // window of another program took the focus meanwhile).
         emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);

@@ -20,8 +20,9 @@ struct PathsClient {
     ClientProcess client;
 
     // Starts the service (no home notice unless the caller gives one) and
-    // the client on home; false, with the reason logged, when either fails.
-    bool start()
+    // the client on home, with extra in its environment; false, with the
+    // reason logged, when either fails.
+    bool start(const QProcessEnvironment& extra = {})
     {
         if (!service.start(kPathsServicePort)) {
             qWarning() << "the local service cannot listen on 127.0.0.1:18080";
@@ -29,7 +30,7 @@ struct PathsClient {
         }
         if (!storeGuestSession(client.supportDir(), service.baseUrl()))
             return false;
-        QProcessEnvironment env;
+        QProcessEnvironment env = extra;
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         if (!client.start(QStringLiteral(QEL_BIN_DIR "/qel"), env) || !client.waitFor(QStringLiteral("homePage"), 60'000) ||
             !settled()) {

@@ -6,6 +6,8 @@
 // that takes the router's back keys. The DNS leak test page is left by all
 // four ways a user goes back. No page of the route table declares a signal
 // for leaving or finishing that nothing in the shipped client listens to.
+// The keyboard's focus ring stands out on every kind of control a user
+// tabs to.
 
 #include "core/router/route_table.h"
 #include "paths_client.h"
@@ -13,8 +15,26 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace qel;
 using namespace qel::test;
+
+namespace {
+
+// The contrast ratio of two colours (1 to 21) from their relative luminance.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+}  // namespace
 
 class TestRoundTrip : public QObject {
     Q_OBJECT
@@ -71,30 +91,66 @@ private slots:
 
     void cleanupTestCase() { client().stop(); }
 
-    // Tab brings the keyboard to the header's menu button: its ring shows
-    // a white band right at its edge, which the violet band cannot swallow.
-    void focusRingStandsOutOnTheVioletHeader()
+    // Tab brings the keyboard to the violet header's buttons, the main
+    // buttons and the auto-select card: the ring then shown stands out from
+    // what was there before, in its white band right at the control's edge
+    // or in its accent band outside it (at least the 3:1 contrast asked of
+    // a control's outline), whatever the control sits on.
+    void focusRingStandsOut_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("header menu button") << "/" << "menuButton";
+        QTest::newRow("header settings button") << "/" << "settingsButton";
+        QTest::newRow("connect button") << "/" << "connectButton";
+        QTest::newRow("orders page's main button") << "/orders" << "viewPlansButton";
+        QTest::newRow("auto-select card") << "/servers" << "autoRow";
+    }
+    void focusRingStandsOut()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, item);
+        QVERIFY(m_paths.navigate(QStringLiteral("go"), QStringLiteral("/")));
+        QVERIFY(m_paths.reaches(QStringLiteral("/")));
+        if (path != u"/") {
+            QVERIFY(m_paths.navigate(QStringLiteral("push"), path));
+            QVERIFY(m_paths.reaches(path));
+        }
+        QVERIFY2(client().waitFor(item), m_paths.log());
+        QVERIFY(!client().get(item, QStringLiteral("activeFocus")).toBool());
+        QTemporaryDir dir;
+        const QString before = dir.filePath(QStringLiteral("before.png"));
+        QVERIFY(client().grab(before));
+
         QVERIFY(client().waitUntil(
             [&] {
-                if (client().get(QStringLiteral("menuButton"), QStringLiteral("activeFocus")).toBool())
+                if (client().get(item, QStringLiteral("activeFocus")).toBool())
                     return true;
                 client().key(QStringLiteral("Tab"));
                 return false;
             },
             20'000));
-        const QJsonArray r = client().send({{QStringLiteral("find"), QStringLiteral("menuButton")}}).value(QStringLiteral("rect")).toArray();
+        // Only the focused control's ring shows.
+        const QJsonArray r = client().send({{QStringLiteral("find"), QStringLiteral("focusRingOuter")}}).value(QStringLiteral("rect")).toArray();
         QCOMPARE(r.size(), 4);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("focus.png"));
-        QVERIFY(client().grab(file));
-        const QImage shot(file);
+        const QString after = dir.filePath(QStringLiteral("after.png"));
+        QVERIFY(client().grab(after));
+        const QImage was(before);
+        const QImage is(after);
+        // The middle of the accent band (2 px wide at the ring's outside)
+        // and of the white one inside it, on the ring's left side.
         const int y = int(r[1].toDouble() + r[3].toDouble() / 2);
-        const QColor edge = shot.pixelColor(int(r[0].toDouble()) - 1, y);
-        const QColor band = shot.pixelColor(int(r[0].toDouble()) - 10, y);
-        QVERIFY2(edge.lightness() > 200 && band.lightness() < 200,
-                 qPrintable(QStringLiteral("ring %1, header %2").arg(edge.name(), band.name())));
-        client().key(QStringLiteral("Escape"));
+        double best = 0;
+        QString seen;
+        for (int x : {int(r[0].toDouble()) + 1, int(r[0].toDouble()) + 3}) {
+            const QColor ring = is.pixelColor(x, y);
+            const QColor under = was.pixelColor(x, y);
+            best = qMax(best, contrast(ring, under));
+            seen += QStringLiteral(" %1 over %2").arg(ring.name(), under.name());
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("contrast %1:%2").arg(best).arg(seen)));
+        QVERIFY(m_paths.navigate(QStringLiteral("go"), QStringLiteral("/")));
+        QVERIFY(m_paths.reaches(QStringLiteral("/")));
     }
 
     void everyPageFromHomeLeadsBackHome()

@@ -54,6 +54,11 @@ class TestPathsClient : public QObject {
     bool startClient(const QProcessEnvironment& extra = {})
     {
         m_client = std::make_unique<ClientProcess>();
+        return launch(extra);
+    }
+    // Starts the program over the files of m_client (again after a quit).
+    bool launch(const QProcessEnvironment& extra = {})
+    {
         QProcessEnvironment env = extra;
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         return m_client->start(QStringLiteral(QEL_BIN_DIR "/qel"), env);
@@ -273,6 +278,32 @@ private slots:
         QVERIFY(!user.isEmpty());
         const QString history = stored.value(ConnectionHistoryStore::key(user)).toString();
         QCOMPARE(ConnectionHistoryStore::decode(history).size(), 1);
+    }
+
+    // A guest signed in through the window who quits (the window's close
+    // button) finds home at the next start over the same files and keyring.
+    void guestStaysSignedInAcrossAQuit()
+    {
+        QVERIFY(m_service.start(kServicePort));
+        QVERIFY2(startClient(), m_client->printLog());
+        guestToHome();
+        QVERIFY(m_client->settled());
+        QVERIFY(m_client->send({{QStringLiteral("close"), true}}).value(QStringLiteral("ok")).toBool());
+        QCOMPARE(m_client->waitForExit(60'000), 0);
+
+        m_client->stop();
+        QVERIFY2(launch(), m_client->printLog());
+        // Once the splash has gone: home, or the sign-in screen's welcome.
+        QVERIFY(orLog(m_client->waitUntil(
+            [&] {
+                return !m_client->visible(QStringLiteral("splashScreen")) &&
+                       !m_client->visible(QStringLiteral("splashCurtain")) &&
+                       (m_client->visible(QStringLiteral("homePage")) || m_client->visible(QStringLiteral("welcomeView"))) &&
+                       m_client->settled();
+            },
+            60'000)));
+        QVERIFY2(m_client->routePath() == u"/", m_client->printLog());
+        QVERIFY(m_client->waitFor(QStringLiteral("homePage")));
     }
 
     // Started with no service: the first base is kept. Once the service

@@ -1,7 +1,8 @@
 // The router: the login rule for every location, the arguments screens take
 // from a location, the not-found page and the way home from it, the stack
 // (push, pop with a result, go), and the start over when the login flag
-// changes in the stored credentials.
+// changes in the stored credentials, also for a router made before the
+// stored credentials could be read.
 
 #include "account/account_fixture.h"
 #include "core/account/login_state.h"
@@ -215,6 +216,26 @@ private slots:
         QVERIFY(wait(storeOptionalText(*w.container, Preferences::accessToken, std::nullopt)));
         QTRY_COMPARE(router->path(), QStringLiteral("/auth"));
         QCOMPARE(router->depth(), 1);
+    }
+
+    // The next run over a stored session whose window asks for the router
+    // before the preferences have loaded: it cannot read the flag then, and
+    // once the store is there it leads home and follows the flag.
+    void madeBeforeThePreferencesLoaded()
+    {
+        AccountWorld w;
+        w.signInAs(QStringLiteral("1001"));
+        ProviderContainer next;
+        w.shareStore(next);
+
+        AppRouter* router = next.read(appRouterProvider);
+        QCOMPARE(router->path(), QStringLiteral("/auth"));
+        QVERIFY(wait(awaitSharedPreferences(next)));
+        QVERIFY(router->followLogin(next));
+        QCOMPARE(router->path(), QStringLiteral("/"));
+
+        QVERIFY(wait(storeOptionalText(next, Preferences::accessToken, std::nullopt)));
+        QTRY_COMPARE(router->path(), QStringLiteral("/auth"));
     }
 };
 

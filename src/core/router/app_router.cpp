@@ -227,6 +227,27 @@ void AppRouter::refresh()
     go(startLocation);
 }
 
+bool AppRouter::followLogin(ProviderContainer& container)
+{
+    if (m_login)
+        return true;
+    QPointer<AppRouter> guard(this);
+    try {
+        m_login = container.listen(loginStateProvider, [guard](LoginState*) {
+            if (guard)
+                guard->refresh();
+        });
+    } catch (...) {
+        log().info(QStringLiteral("login flag not available yet; followed once the preferences load: ") +
+                   currentErrorInfo().error);
+        return false;
+    }
+    // Made before the flag could be read, the stack still stands on the
+    // start location: a signed-in user goes on home now.
+    refresh();
+    return true;
+}
+
 const Provider<AppRouter> appRouterProvider(QStringLiteral("appRouterProvider"), [](Ref& ref) {
     QPointer<ProviderContainer> container(&ref.container());
     auto* router = new AppRouter([container]() -> bool {
@@ -234,16 +255,7 @@ const Provider<AppRouter> appRouterProvider(QStringLiteral("appRouterProvider"),
             return false;
         return container->read(loginStateProvider)->value();
     });
-    QPointer<AppRouter> guard(router);
-    try {
-        ref.listen(loginStateProvider, [guard](LoginState*) {
-            if (guard)
-                guard->refresh();
-        });
-    } catch (...) {
-        log().warning(QStringLiteral("login flag not available; the router will not follow it: ") +
-                      currentErrorInfo().error);
-    }
+    router->followLogin(ref.container());
     return router;
 });
 

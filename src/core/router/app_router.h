@@ -130,6 +130,11 @@ public:
     // Evaluates the login rule again: a change of the login flag starts over
     // from the start location.
     void refresh();
+    // Follows the container's login flag from now on (once), and evaluates
+    // the rule at once. A router made before the preferences store loaded
+    // (the window can ask for it first) cannot read the flag yet: false
+    // then, and the start-up calls it again once the store is there.
+    bool followLogin(ProviderContainer& container);
 
     // What a location leads to under the current login flag (for tests and
     // for checking a stored or outside location before using it).
@@ -154,6 +159,7 @@ private:
     std::vector<RouteEntry*> m_stack;
     quint64 m_nextKey = 1;
     std::optional<bool> m_lastSignedIn;
+    std::optional<Subscription> m_login;
 
     struct Waiter {
         std::coroutine_handle<> handle;

@@ -119,6 +119,13 @@ void AppEntry::keepCoordinators(ProviderContainer& c)
     // and the router starts from the login flag.
     keep(appNotifierProvider);
     keep(appRouterProvider);
+    // The window may have made the router before the preferences loaded;
+    // from here on it follows the login flag in any case.
+    try {
+        c.read(appRouterProvider)->followLogin(c);
+    } catch (...) {
+        log().error(QStringLiteral("the router does not follow the login flag"), currentErrorInfo().error);
+    }
     // The tray follows the holders from here on; the desktop shell shows it
     // after the first frame.
     keep(desktopTraySyncProvider);

@@ -67,6 +67,14 @@ inline std::vector<Entry>& entries()
     return all;
 }
 
+// Gives the named item of the loaded root the keyboard focus as Tab would,
+// to show its focus ring.
+inline void focusOn(Scene& s, const QString& name)
+{
+    if (auto* item = s.root->findChild<QQuickItem*>(name))
+        item->forceActiveFocus(Qt::TabFocusReason);
+}
+
 // Registers an entry; meant for a namespace-scope `const bool registered = add(...)`.
 inline bool add(Entry entry)
 {

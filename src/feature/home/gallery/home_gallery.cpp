@@ -182,6 +182,16 @@ const bool registered = [] {
         .source = kPage,
         .fixture = [](gallery::Scene& s) { install(s, HomeFixture{}); },
     });
+    // The keyboard on the violet header's menu button, then on the connect
+    // button: each shows its focus ring.
+    for (const char* item : {"menuButton", "connectButton"}) {
+        gallery::add({
+            .name = QStringLiteral("home-focus-") + QString::fromLatin1(item).remove(QStringLiteral("Button")),
+            .source = kPage,
+            .fixture = [](gallery::Scene& s) { install(s, HomeFixture{}); },
+            .ready = [item](gallery::Scene& s) { gallery::focusOn(s, QString::fromLatin1(item)); },
+        });
+    }
     gallery::add({
         .name = "home-connecting",
         .source = kPage,

@@ -90,6 +90,14 @@ const bool automatic = gallery::add({
     .fixture = showing(CountrysState::success(threeGroups()), true),
 });
 
+// The keyboard on the automatic choice, selected: its ring around the glow.
+const bool autoFocused = gallery::add({
+    .name = "servers-focus-auto",
+    .source = kPage,
+    .fixture = showing(CountrysState::success(threeGroups()), true),
+    .ready = [](Scene& s) { gallery::focusOn(s, QStringLiteral("autoRow")); },
+});
+
 const bool noMatch = gallery::add({
     .name = "servers-no-match",
     .source = kPage,
