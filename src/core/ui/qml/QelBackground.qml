@@ -11,42 +11,51 @@ Item {
     default property alias content: page.data
     clip: true
 
-    GradientFill {
+    // The layers below stand still: drawn once into one texture, so a frame
+    // that changes a row or a character costs one picture here, not the
+    // gradients, glows and grid over the whole window again.
+    Item {
+        objectName: "pageLayers"
         anchors.fill: parent
-        gradient: Theme.pageGradient
-    }
+        layer.enabled: true
 
-    GradientFill {
-        objectName: "heroBand"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: 300
-        gradient: Theme.hero
-    }
+        GradientFill {
+            anchors.fill: parent
+            gradient: Theme.pageGradient
+        }
 
-    Glow {
-        x: -130
-        y: 40
-        size: 300
-        color: Theme.pink
-        alpha: Theme.isDark ? 0.16 : 0.18
-    }
+        GradientFill {
+            objectName: "heroBand"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 300
+            gradient: Theme.hero
+        }
 
-    Glow {
-        x: root.width - size + 160
-        y: -120
-        size: 420
-        color: Theme.white
-        alpha: Theme.isDark ? 0.04 : 0.10
-        // An even wash of light up to its rim, where the pink one fades.
-        fades: false
-    }
+        Glow {
+            x: -130
+            y: 40
+            size: 300
+            color: Theme.pink
+            alpha: Theme.isDark ? 0.16 : 0.18
+        }
 
-    GridLines {
-        anchors.fill: parent
-        color: Theme.alpha(Theme.white, 0.025)
-        spacing: 54
+        Glow {
+            x: parent.width - size + 160
+            y: -120
+            size: 420
+            color: Theme.white
+            alpha: Theme.isDark ? 0.04 : 0.10
+            // An even wash of light up to its rim, where the pink one fades.
+            fades: false
+        }
+
+        GridLines {
+            anchors.fill: parent
+            color: Theme.alpha(Theme.white, 0.025)
+            spacing: 54
+        }
     }
 
     Item {
