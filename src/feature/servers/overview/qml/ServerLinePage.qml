@@ -95,6 +95,7 @@ ListView {
         target: panel
         shadow: Theme.panelShadow
         radius: panel.radius
+        opaqueTarget: panel.color.a === 1
     }
 
     Rectangle {
