@@ -3,9 +3,13 @@
 #include <QCache>
 #include <QFile>
 #include <QPainter>
+#include <QHash>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <functional>
 
 namespace qel {
 
@@ -29,11 +33,39 @@ QCache<QString, QImage>& drawnCircles()
     return cache;
 }
 
+// The textures of the pictures drawn in each window, by file and pixel
+// size. They live with the window's scene graph: made on its render thread
+// and all dropped there when the graph goes; the textures stay while the
+// window does, a few kilobytes per country shown.
+QSGTexture* circleTexture(QQuickWindow* window, const QString& key, const std::function<QImage()>& draw)
+{
+    static QHash<QQuickWindow*, QHash<QString, QSGTexture*>> perWindow;
+    auto found = perWindow.find(window);
+    if (found == perWindow.end()) {
+        found = perWindow.insert(window, {});
+        QObject::connect(
+            window, &QQuickWindow::sceneGraphInvalidated, window,
+            [window] {
+                QHash<QString, QSGTexture*>& textures = perWindow[window];
+                qDeleteAll(textures);
+                textures.clear();
+            },
+            Qt::DirectConnection);
+        QObject::connect(window, &QObject::destroyed, [window] { perWindow.remove(window); });
+    }
+    if (QSGTexture* made = found->value(key))
+        return made;
+    QSGTexture* made = window->createTextureFromImage(draw());
+    if (made)
+        found->insert(key, made);
+    return made;
+}
+
 }  // namespace
 
-CircleImage::CircleImage(QQuickItem* parent) : QQuickPaintedItem(parent)
+CircleImage::CircleImage(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
@@ -89,14 +121,31 @@ QImage CircleImage::render(QSize pixels) const
     return out;
 }
 
-void CircleImage::paint(QPainter* painter)
+QSGNode* CircleImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    if (!m_ready || width() <= 0 || height() <= 0)
-        return;
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QImage picture = render(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), picture);
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    QQuickWindow* shown = window();
+    if (!m_ready || width() <= 0 || height() <= 0 || !shown) {
+        delete node;
+        return nullptr;
+    }
+    const qreal dpr = shown->effectiveDevicePixelRatio();
+    const QSize pixels(qCeil(width() * dpr), qCeil(height() * dpr));
+    const QString key = m_path + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
+                        QString::number(pixels.height());
+    QSGTexture* texture = circleTexture(shown, key, [&] { return render(pixels); });
+    if (!texture) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = shown->createImageNode();
+        node->setOwnsTexture(false);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    node->setTexture(texture);
+    node->setRect(boundingRect());
+    return node;
 }
 
 }  // namespace qel

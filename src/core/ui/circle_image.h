@@ -1,18 +1,19 @@
 #pragma once
 // A picture cropped to a circle with a smooth edge: round flags, avatars.
-// Fills the circle (the middle of the picture, as PreserveAspectCrop), and
-// repaints only when its source or size changes; a picture is decoded once
-// per size for all items.
+// Fills the circle (the middle of the picture, as PreserveAspectCrop). A
+// picture is decoded and drawn once per size, and every item showing it in
+// a window draws that one texture: a long list of flags holds a picture per
+// country, not one per row.
 //   CircleImage { width: 34; height: 34; source: Assets.flagSource(code) }
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace qel {
 
-class CircleImage : public QQuickPaintedItem {
+class CircleImage : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
@@ -25,10 +26,11 @@ public:
     void setSource(const QUrl& source);
     bool ready() const { return m_ready; }
 
-    void paint(QPainter* painter) override;
-
 signals:
     void sourceChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
 
 private:
     // The picture cropped into the circle at pixels, drawn once per file

@@ -12,12 +12,16 @@ Item {
     default property alias content: page.data
     clip: true
 
-    // The page's look without its content: what glass panels on the page
-    // show blurred behind them, pictured once and again only when the page
-    // changes size or the palette turns.
+    // The page's look without its content. It stands still: drawn once into
+    // one texture, so a frame that changes a row or a character costs one
+    // picture here, not the gradients, glows and grid over the whole window
+    // again. Glass panels on the page show it blurred behind them, pictured
+    // once and again only when the page changes size or the palette turns.
     Item {
         id: layers
+        objectName: "pageLayers"
         anchors.fill: parent
+        layer.enabled: true
 
         GradientFill {
             anchors.fill: parent

@@ -58,9 +58,13 @@ Item {
         }
     }
 
-    QelFocusRing {
+    // Made when focus first comes: a long list of rows carries no rings.
+    Loader {
         z: 3
-        cornerRadius: root.radius
-        visible: root.activeFocus
+        anchors.fill: parent
+        active: root.activeFocus
+        sourceComponent: QelFocusRing {
+            cornerRadius: root.radius
+        }
     }
 }

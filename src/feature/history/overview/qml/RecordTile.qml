@@ -278,51 +278,57 @@ QelPressable {
             id: details
             objectName: "recordDetails"
             width: parent.width
-            height: root.expanded ? detailColumn.implicitHeight : 0
+            height: root.expanded && detailLoader.item ? detailLoader.item.implicitHeight : 0
             clip: true
             Behavior on height {
                 enabled: root.animated && !Theme.reduceMotion
                 NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
             }
 
-            Column {
-                id: detailColumn
+            // Made when the card first opens (and kept while it closes): a
+            // closed card carries no details.
+            Loader {
+                id: detailLoader
                 width: parent.width
-                spacing: 6
-                topPadding: 12
+                active: root.expanded || details.height > 0
+                sourceComponent: Column {
+                    id: detailColumn
+                    spacing: 6
+                    topPadding: 12
 
-                Repeater {
-                    model: [
-                        { key: "history.startedAt", value: root.record.startedAt, name: "detailStartedAt" },
-                        { key: "history.endedAt", value: root.record.endedAt, name: "detailEndedAt" },
-                        { key: "history.avgSpeed", value: root.record.avgSpeed, name: "detailAvgSpeed" },
-                        { key: "history.nodeId", value: root.record.nodeId, name: "detailNodeId" }
-                    ]
+                    Repeater {
+                        model: [
+                            { key: "history.startedAt", value: root.record.startedAt, name: "detailStartedAt" },
+                            { key: "history.endedAt", value: root.record.endedAt, name: "detailEndedAt" },
+                            { key: "history.avgSpeed", value: root.record.avgSpeed, name: "detailAvgSpeed" },
+                            { key: "history.nodeId", value: root.record.nodeId, name: "detailNodeId" }
+                        ]
 
-                    Item {
-                        required property var modelData
-                        objectName: modelData.name
-                        width: detailColumn.width
-                        height: Math.max(detailLabel.implicitHeight, detailValue.implicitHeight)
-                        // A row without a value (no node id) is left out.
-                        visible: (modelData.value || "") !== ""
+                        Item {
+                            required property var modelData
+                            objectName: modelData.name
+                            width: detailColumn.width
+                            height: Math.max(detailLabel.implicitHeight, detailValue.implicitHeight)
+                            // A row without a value (no node id) is left out.
+                            visible: (modelData.value || "") !== ""
 
-                        Text {
-                            id: detailLabel
-                            textFormat: Text.PlainText
-                            anchors.left: parent.left
-                            text: Texts.t.text(modelData.key)
-                            font: Theme.label
-                            color: Theme.textMuted
-                        }
-                        Text {
-                            id: detailValue
-                            objectName: "value"
-                            textFormat: Text.PlainText
-                            anchors.right: parent.right
-                            text: modelData.value || ""
-                            font: Kit.textStyle(Theme.label, 12, 600)
-                            color: Theme.textPrimary
+                            Text {
+                                id: detailLabel
+                                textFormat: Text.PlainText
+                                anchors.left: parent.left
+                                text: Texts.t.text(modelData.key)
+                                font: Theme.label
+                                color: Theme.textMuted
+                            }
+                            Text {
+                                id: detailValue
+                                objectName: "value"
+                                textFormat: Text.PlainText
+                                anchors.right: parent.right
+                                text: modelData.value || ""
+                                font: Kit.textStyle(Theme.label, 12, 600)
+                                color: Theme.textPrimary
+                            }
                         }
                     }
                 }

@@ -2,54 +2,62 @@ import QtQuick
 import Qel.Ui
 import Qel.Servers
 
-// One page of the group pager: the spinner, the failure with its retry,
-// the empty note, or the panel of lines. It follows the view-model while
-// its group is the shown one; once another group slides in, it keeps what
-// it showed until it has slid out.
-Item {
+// One page of the group pager, and the pane's scroller: room for the head
+// (the search and what stands above it, laid over this room by
+// ServerLineColumn), then the spinner, the failure with its retry, the
+// empty note, or the panel of lines. Only the rows in sight (and a small
+// margin) exist, at any scroll step. It follows the view-model while its
+// group is the shown one; once another group slides in, it keeps what it
+// showed until it has slid out.
+ListView {
     id: root
     property var pageKey
-    property ServersViewModel model
+    property ServersViewModel servers
     property var page: ({})
-    // The scrolling pane that holds the page; without one every row is made.
-    property Flickable viewport: null
+    // The height of the head laid over the top of the list.
+    property real headHeight: 0
+    // The column the head, the panel and the rows keep to.
+    property real columnX: 20
+    property real columnWidth: width - 40
 
     readonly property string mode: page.mode !== undefined ? page.mode : "loading"
     // Only the page of the shown group takes choices.
-    readonly property bool live: model !== null && model.page.key === pageKey
+    readonly property bool live: servers !== null && servers.page.key === pageKey
+    readonly property int rowHeight: 54
 
-    implicitHeight: content.implicitHeight
+    objectName: "serverList"
+    height: parent ? parent.height : 0
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: rowHeight * 2
+    // A row scrolled away is kept for the next line that comes into sight
+    // rather than made again.
+    reuseItems: true
+    currentIndex: -1
+    highlightFollowsCurrentItem: false
+    model: live ? servers.lines : null
 
     Component.onCompleted: follow()
     function follow() {
         if (root.live)
-            root.page = root.model.page
+            root.page = root.servers.page
     }
     Connections {
-        target: root.model
+        target: root.servers
         function onChanged() { root.follow() }
     }
-    Connections {
-        target: root.viewport
-        function onContentYChanged() { rows.place() }
-        function onHeightChanged() { rows.place() }
-        function onContentHeightChanged() { rows.place() }
-    }
-    onViewportChanged: rows.place()
-    onYChanged: rows.place()
-    onWidthChanged: rows.place()
 
-    Item {
-        id: content
-        width: parent.width
-        implicitHeight: root.mode === "loading" ? spinnerBox.height
-                        : root.mode === "lines" ? panel.height : empty.implicitHeight
+    header: Item {
+        width: root.width
+        height: root.headHeight + (root.mode === "lines" ? 6
+                                   : root.mode === "loading" ? spinnerBox.height : empty.implicitHeight)
 
         Item {
             id: spinnerBox
             objectName: "linesLoading"
             visible: root.mode === "loading"
-            width: parent.width
+            x: root.columnX
+            y: root.headHeight
+            width: root.columnWidth
             height: 96
             QelSpinner {
                 anchors.centerIn: parent
@@ -61,94 +69,66 @@ Item {
             id: empty
             objectName: root.mode === "error" ? "linesError" : "linesEmpty"
             visible: root.mode === "error" || root.mode === "empty"
-            width: parent.width
+            x: root.columnX
+            y: root.headHeight
+            width: root.columnWidth
             showRetry: root.mode === "error"
             icon: root.mode === "error" ? "alert-circle"
                   : root.page.empty === "noMatch" ? "search-off" : "cloud-off"
             message: root.mode === "error" ? Texts.t.text("common.loadFailed")
                      : root.page.empty === "noMatch" ? Texts.t.text("servers.noMatch")
                      : Texts.t.text("servers.noServers")
-            onRetry: if (root.model) root.model.reload()
+            onRetry: if (root.servers) root.servers.reload()
         }
+    }
 
-        DropShadowBox {
-            target: panel
-            shadow: Theme.panelShadow
-            radius: panel.radius
-        }
+    footer: Item {
+        width: 1
+        height: (root.mode === "lines" ? 6 : 0) + 18
+    }
 
-        Rectangle {
-            id: panel
-            objectName: "lineList"
-            visible: root.mode === "lines"
-            width: parent.width
-            height: visible ? rows.fullHeight + 12 : 0
-            radius: 24
-            color: Theme.surface
-            border.width: 1
-            border.color: Theme.border
+    // The panel behind the rows, from the head's end to the footer's start,
+    // scrolling with them.
+    DropShadowBox {
+        parent: root.contentItem
+        z: -2
+        target: panel
+        shadow: Theme.panelShadow
+        radius: panel.radius
+        opaqueTarget: panel.color.a === 1
+    }
 
-            // The pane scrolls, not this list: the list covers only the part
-            // of the panel in the pane's sight and shows the rows lying there,
-            // so only those rows (and a small margin) exist at a time.
-            ListView {
-                id: rows
-                objectName: "lineRows"
-                readonly property int rowHeight: 54
-                readonly property real fullHeight: count * rowHeight
-                // Where the sight starts within the rows, and how much of
-                // them it covers.
-                property real sightTop: 0
-                property real sightSpan: fullHeight
+    Rectangle {
+        id: panel
+        objectName: "lineList"
+        parent: root.contentItem
+        z: -1
+        visible: root.mode === "lines"
+        x: root.columnX
+        y: root.headerItem ? root.headerItem.y + root.headHeight : 0
+        width: root.columnWidth
+        height: visible ? root.count * root.rowHeight + 12 : 0
+        radius: 24
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.border
+    }
 
-                x: 6
-                y: 6 + sightTop
-                width: parent.width - 12
-                height: Math.max(0, Math.min(sightSpan, fullHeight - sightTop))
-                interactive: false
-                cacheBuffer: rowHeight * 2
-                // A row scrolled away is kept for the next line that comes
-                // into sight rather than made again.
-                reuseItems: true
-                currentIndex: -1
-                highlightFollowsCurrentItem: false
-                boundsBehavior: Flickable.StopAtBounds
-                model: root.live && root.model ? root.model.lines : null
-
-                delegate: ServerLineRow {
-                    required name
-                    required isoCode
-                    required selected
-                    required property int index
-                    objectName: "lineRow_" + index
-                    width: rows.width
-                    tier: root.page.tier !== undefined ? root.page.tier : 2
-                    trailing: root.model ? root.model.selectedLabel : ""
-                    enabled: !selected && root.live
-                    busy: root.model ? root.model.busy : false
-                    onChosen: if (root.model) root.model.chooseLine(index)
-                    // Taken up for another line, the row shows it at once.
-                    ListView.onPooled: animated = false
-                    ListView.onReused: animated = true
-                }
-
-                function place() {
-                    const pane = root.viewport
-                    if (!pane || !panel.visible) {
-                        sightTop = 0
-                        sightSpan = pane ? 0 : fullHeight
-                    } else {
-                        const start = pane.contentY - panel.mapToItem(pane.contentItem, 0, 6).y
-                        sightTop = Math.max(0, Math.min(start, fullHeight))
-                        sightSpan = Math.max(0, pane.height + Math.min(0, start))
-                    }
-                    contentY = originY + sightTop
-                }
-                onCountChanged: place()
-                onVisibleChanged: place()
-                onHeightChanged: contentY = originY + sightTop
-                Component.onCompleted: place()
-            }
-        }
+    delegate: ServerLineRow {
+        required name
+        required isoCode
+        required selected
+        required property int index
+        objectName: "lineRow_" + index
+        x: root.columnX + 6
+        width: root.columnWidth - 12
+        tier: root.page.tier !== undefined ? root.page.tier : 2
+        trailing: root.servers ? root.servers.selectedLabel : ""
+        enabled: !selected && root.live
+        busy: root.servers ? root.servers.busy : false
+        onChosen: if (root.servers) root.servers.chooseLine(index)
+        // Taken up for another line, the row shows it at once.
+        ListView.onPooled: animated = false
+        ListView.onReused: animated = true
     }
 }

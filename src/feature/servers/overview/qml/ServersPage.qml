@@ -78,52 +78,9 @@ Rectangle {
             }
 
             detail: Component {
-                Flickable {
-                    id: list
-                    objectName: "serverList"
-                    clip: true
-                    contentWidth: width
-                    contentHeight: detailColumn.height + 24
-                    boundsBehavior: Flickable.StopAtBounds
-
-                    Column {
-                        id: detailColumn
-                        y: 6
-                        width: Math.min(list.width - 40, Responsive.contentMaxWidth)
-                        x: Math.max(20, (list.width - width) / 2)
-
-                        // In one pane the automatic row and the group segments
-                        // head the list; in two they sit in the master pane.
-                        Loader {
-                            width: parent.width
-                            active: !panes.twoPane
-                            visible: active
-                            sourceComponent: Column {
-                                ServerAutoRow {
-                                    width: parent.width
-                                    selected: vm.automatic
-                                    busy: vm.busy
-                                    onChosen: vm.chooseAutomatic()
-                                }
-                                Item { width: 1; height: 18 }
-                                ServerGroupSegments {
-                                    width: parent.width
-                                    model: vm
-                                }
-                                Item {
-                                    width: 1
-                                    height: 12
-                                    visible: vm.groupCount >= 2
-                                }
-                            }
-                        }
-
-                        ServerLineColumn {
-                            width: parent.width
-                            model: vm
-                            viewport: list
-                        }
-                    }
+                ServerLineColumn {
+                    model: vm
+                    withChoices: !panes.twoPane
                 }
             }
         }
