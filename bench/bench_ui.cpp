@@ -2,7 +2,7 @@
 // (run it under a display with a tray host, holding the port locks of
 // 18080, 13334 and 18020:
 //   scripts/test_env.sh tests/support/tray_display.sh build/bench/bench_ui ...):
-//   bench_ui [--runs 5] [--idle-seconds 10] [--cpu-seconds 60] [--cycles 200] [--window-only | --connect-only]
+//   bench_ui [--runs 5] [--idle-seconds 10] [--cpu-seconds 60] [--cycles 500] [--window-only | --connect-only]
 // Window figures, against a bare 400x740 Qt Quick window of the same Qt:
 // - start-up hand-over: process start to the application tree on screen,
 //   divided by the bare window's first frame plus the start-up's own fixed
@@ -11,12 +11,18 @@
 // - resident memory after idling on home, divided by the bare window's;
 // - CPU of the client idling on home with its window shown, and of the bare
 //   window over the same seconds.
-// Connect figures (root: the client starts our tunnel helper), against the
-// same connect road driven without a window (bench_connect):
-// - connect/disconnect cycles through home's button: median and 95th
-//   percentile from the press to Connected, resident memory growth;
+// Connect figures (root: the client starts our tunnel helper):
+// - connect/disconnect cycles through home's button, against the same
+//   connect road driven without a window (bench_connect) in the same run:
+//   median and 95th percentile from the press to Connected; resident memory
+//   growth over the first 200 cycles and over the rest (of 500), where it
+//   should have levelled off;
+// - CPU of the client connected with its window shown (the orb moving), and
+//   of a reference window animating, every frame, a disc of the orb's size,
+//   over the same seconds, with both frame rates;
 // - CPU of the client connected with its window closed into the tray, and of
 //   the bare window over the same seconds.
+// Each figure is printed with its goal and whether it is met.
 // The client starts with a stored guest session against the local service
 // (its own process on 127.0.0.1:18080), so it goes from the splash to home.
 // Every figure is the median over the runs, and each is read between two
@@ -96,6 +102,17 @@ double percentile(std::vector<double> v, double p)
 }
 
 QString ratio(double a, double b) { return b > 0 ? QString::number(a / b, 'f', 3) : QStringLiteral("n/a"); }
+
+// How many of the figures printed so far met their goals, of how many.
+int g_met = 0, g_figures = 0;
+
+// "met" or "NOT MET", counted for the closing line.
+const char* verdict(bool met)
+{
+    ++g_figures;
+    g_met += met ? 1 : 0;
+    return met ? "met" : "NOT MET";
+}
 
 // Resident set of a process in kB; 0 when it cannot be read.
 double residentKb(qint64 pid)
@@ -190,11 +207,11 @@ public:
         m_process.waitForFinished(10'000);
     }
     // Starts it; the time to its first frame in ms, -1 when none came.
-    double start(const QString& program)
+    double start(const QString& program, const QStringList& args = {})
     {
         QElapsedTimer timer;
         timer.start();
-        m_process.start(program, {});
+        m_process.start(program, args);
         while (m_process.state() != QProcess::NotRunning && timer.elapsed() < 30'000) {
             if (m_process.canReadLine() && m_process.readLine().startsWith("frame"))
                 return double(timer.nsecsElapsed()) / 1e6;
@@ -203,6 +220,23 @@ public:
         return -1;
     }
     qint64 pid() const { return m_process.processId(); }
+    // The frames it has presented so far; -1 when it does not say.
+    double frames()
+    {
+        m_process.write("frames\n");
+        QElapsedTimer t;
+        t.start();
+        while (m_process.state() == QProcess::Running && t.elapsed() < 10'000) {
+            if (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith("frames "))
+                    return line.mid(7).toDouble();
+                continue;
+            }
+            m_process.waitForReadyRead(100);
+        }
+        return -1;
+    }
 
 private:
     QProcess m_process;
@@ -315,16 +349,20 @@ int windowFigures(const QString& base, int runs, int idleMs, int cpuMs)
         std::fflush(stdout);
     }
     const double least = median(bareFrame) + kFixedWaitsMs;
+    const double startRatio = median(handOver) / least;
     std::printf("start-up hand-over: %.1f ms; least %.1f ms (bare first frame %.1f + fixed waits %.0f: step pauses "
-                "%.0f, then the splash's pass end at %.0f and its outro %.0f); ratio %.3f (goal <= 1.03)\n",
+                "%.0f, then the splash's pass end at %.0f and its outro %.0f); ratio %.3f: %s (goal <= 1.03)\n",
                 median(handOver), least, median(bareFrame), kFixedWaitsMs, kStepPausesMs,
-                firstPassEndAfter(kStepPausesMs), kOutroMs, median(handOver) / least);
-    std::printf("resident memory after %d s on home: %.0f kB; bare window %.0f kB; ratio %.2f (goal <= 1.5)\n",
-                idleMs / 1000, median(clientKb), median(bareKb), median(clientKb) / median(bareKb));
+                firstPassEndAfter(kStepPausesMs), kOutroMs, startRatio, verdict(startRatio <= 1.03));
+    const double memoryRatio = median(clientKb) / median(bareKb);
+    std::printf("resident memory after %d s on home: %.0f kB; bare window %.0f kB; ratio %.2f: %s (goal <= 1.5)\n",
+                idleMs / 1000, median(clientKb), median(bareKb), memoryRatio, verdict(memoryRatio <= 1.5));
+    // Not one of the seven: an idle home should rest as the tray does.
     if (cpuMs > 0)
-        std::printf("CPU on home, window shown, over %d s: %.2f %% of one core; bare window %.2f %%; ratio %s "
-                    "(goal: nothing runs while nothing changes)\n",
-                    cpuMs / 1000, median(clientCpu), median(bareCpu), qPrintable(ratio(median(clientCpu), median(bareCpu))));
+        std::printf("CPU on home, window shown, over %d s: %.2f %% of one core; bare window %.2f %%; ratio %s: %s "
+                    "(goal <= 0.5 %%: nothing runs while nothing changes)\n",
+                    cpuMs / 1000, median(clientCpu), median(bareCpu), qPrintable(ratio(median(clientCpu), median(bareCpu))),
+                    verdict(median(clientCpu) <= 0.5));
     std::fflush(stdout);
     return 0;
 }
@@ -332,10 +370,16 @@ int windowFigures(const QString& base, int runs, int idleMs, int cpuMs)
 // ---- connect figures -------------------------------------------------------
 
 constexpr int kSettleMs = 3000;
+// The cycles after which resident memory is read a second time: growth up to
+// there, and over the rest, where it should have levelled off.
+constexpr int kFirstStretch = 200;
+// The orb's size on home, for the disc reference.
+constexpr int kOrbSize = 236;
 
 struct ConnectRun {
     double refMedianMs = -1, refP95Ms = -1, refGrowthKb = 0;
-    double medianMs = -1, p95Ms = -1, growthKb = 0;
+    double medianMs = -1, p95Ms = -1, firstGrowthKb = 0, restGrowthKb = 0;
+    double shownCpu = -1, discCpu = -1, shownFps = -1, discFps = -1;
     double hiddenCpu = -1, bareCpu = -1;
 };
 
@@ -345,7 +389,7 @@ bool runReference(int cycles, ConnectRun& out)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QEL_BENCH_CONNECT), {QString::number(cycles)});
-    if (!p.waitForFinished(30 * 60'000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(60 * 60'000) || p.exitCode() != 0) {
         std::fprintf(stderr, "bench_connect failed:\n%s\n", p.readAll().constData());
         return false;
     }
@@ -386,6 +430,63 @@ double pressAndWait(test::ClientProcess& client, bool connect)
     return portListening(13334) ? -1 : double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The frames the client's main window has presented so far; -1 when unknown.
+double clientFrames(test::ClientProcess& client)
+{
+    const QJsonObject answer = client.send({{QStringLiteral("frames"), true}});
+    return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("frames")).toDouble() : -1;
+}
+
+// The client connected (its proxy listening) and where the figure needs it,
+// and the reference window running; says loudly why not.
+bool connectedAndLive(test::ClientProcess& client, ClientPlace place, BareWindow& reference, const char* figure)
+{
+    if (!live(client, place, figure))
+        return false;
+    if (!portListening(13334)) {
+        std::fprintf(stderr, "FAILED: no figure for %s: the client is not connected\n", figure);
+        return false;
+    }
+    return live(reference.pid(), "reference window", figure);
+}
+
+// Connected with the window shown: the client's CPU and frame rate, and the
+// disc reference's over the same seconds.
+bool shownConnected(test::ClientProcess& client, int cpuMs, ConnectRun& out)
+{
+    const char* figure = "the CPU connected with the window shown";
+    if (pressAndWait(client, true) < 0) {
+        std::fprintf(stderr, "could not connect:\n%s\n", client.output().right(4000).constData());
+        return false;
+    }
+    BareWindow disc;
+    if (disc.start(QStringLiteral(QEL_BARE_WINDOW), {QStringLiteral("--disc"), QString::number(kOrbSize)}) < 0) {
+        std::fprintf(stderr, "the disc reference showed no frame\n");
+        return false;
+    }
+    clientFrames(client);  // starts the count
+    idle(2000);
+    if (!connectedAndLive(client, ClientPlace::windowShown, disc, figure))
+        return false;
+    const double clientBefore = clientFrames(client), discBefore = disc.frames();
+    QElapsedTimer wall;
+    wall.start();
+    const std::vector<double> cpu = cpuPercentOver({client.pid(), disc.pid()}, cpuMs);
+    const double seconds = double(wall.elapsed()) / 1000.0;
+    const double clientAfter = clientFrames(client), discAfter = disc.frames();
+    if (!connectedAndLive(client, ClientPlace::windowShown, disc, figure))
+        return false;
+    if (clientBefore < 0 || discBefore < 0 || clientAfter < 0 || discAfter < 0) {
+        std::fprintf(stderr, "FAILED: no figure for %s: a window did not tell its frames\n", figure);
+        return false;
+    }
+    out.shownCpu = cpu[0];
+    out.discCpu = cpu[1];
+    out.shownFps = (clientAfter - clientBefore) / seconds;
+    out.discFps = (discAfter - discBefore) / seconds;
+    return true;
+}
+
 std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
 {
     ConnectRun out;
@@ -416,11 +517,15 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
         std::fprintf(stderr, "the warm-up cycle failed:\n%s\n", client.output().constData());
         return std::nullopt;
     }
-    // Resident memory is read at rest at both ends: a few seconds after the
-    // last disconnect, when the pages' teardown and the client's giving back
-    // of freed memory are over.
-    idle(kSettleMs);
-    const double before = residentKb(client.pid());
+    // Resident memory is read at rest: a few seconds after a disconnect,
+    // when the pages' teardown and the client's giving back of freed memory
+    // are over. The pause lies outside the timed presses.
+    const auto atRest = [&] {
+        idle(kSettleMs);
+        return residentKb(client.pid());
+    };
+    const double before = atRest();
+    double afterFirst = before;
     std::vector<double> times;
     for (int i = 0; i < cycles; ++i) {
         const double ms = pressAndWait(client, true);
@@ -429,9 +534,12 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
             return std::nullopt;
         }
         times.push_back(ms);
+        if (i + 1 == std::min(cycles, kFirstStretch))
+            afterFirst = atRest();
     }
-    idle(kSettleMs);
-    out.growthKb = residentKb(client.pid()) - before;
+    const double after = atRest();
+    out.firstGrowthKb = afterFirst - before;
+    out.restGrowthKb = after - afterFirst;
     if (!live(client, ClientPlace::windowShown, "the connect cycles"))
         return std::nullopt;
     if (const QString log = qEnvironmentVariable("QEL_BENCH_CLIENT_LOG"); !log.isEmpty()) {
@@ -441,39 +549,31 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
     }
     out.medianMs = percentile(times, 0.5);
     out.p95Ms = percentile(times, 0.95);
+    if (cpuMs <= 0)
+        return out;
 
-    // Connected, then the window's close button puts it in the tray.
-    if (cpuMs > 0) {
-        if (pressAndWait(client, true) < 0 || !client.send({{QStringLiteral("close"), QStringLiteral("window")}})
-                                                   .value(QStringLiteral("ok"))
-                                                   .toBool()) {
-            std::fprintf(stderr, "could not connect and close the window: %s\n", qPrintable(client.lastError()));
-            return std::nullopt;
-        }
-        // Without a tray host the close quits the client: caught here.
-        client.waitUntil([&] { return !client.running() || !client.visible(QStringLiteral("connectButton")); },
-                         10'000);
-        BareWindow bare;
-        if (bare.start(QStringLiteral(QEL_BARE_WINDOW)) < 0)
-            return std::nullopt;
-        idle(2000);
-        auto connectedInTray = [&] {
-            if (!live(client, ClientPlace::inTray, "the CPU in the tray"))
-                return false;
-            if (!portListening(13334)) {
-                std::fprintf(stderr, "FAILED: no figure for the CPU in the tray: the client is not connected\n");
-                return false;
-            }
-            return live(bare.pid(), "bare window", "the CPU in the tray");
-        };
-        if (!connectedInTray())
-            return std::nullopt;
-        const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
-        out.hiddenCpu = cpu[0];
-        out.bareCpu = cpu[1];
-        if (!connectedInTray())
-            return std::nullopt;
+    if (!shownConnected(client, cpuMs, out))
+        return std::nullopt;
+
+    // Still connected; the window's close button puts it in the tray.
+    if (!client.send({{QStringLiteral("close"), QStringLiteral("window")}}).value(QStringLiteral("ok")).toBool()) {
+        std::fprintf(stderr, "could not close the window: %s\n", qPrintable(client.lastError()));
+        return std::nullopt;
     }
+    // Without a tray host the close quits the client: caught below.
+    client.waitUntil([&] { return !client.running() || !client.visible(QStringLiteral("connectButton")); }, 10'000);
+    BareWindow bare;
+    if (bare.start(QStringLiteral(QEL_BARE_WINDOW)) < 0)
+        return std::nullopt;
+    idle(2000);
+    const char* figure = "the CPU in the tray";
+    if (!connectedAndLive(client, ClientPlace::inTray, bare, figure))
+        return std::nullopt;
+    const std::vector<double> cpu = cpuPercentOver({client.pid(), bare.pid()}, cpuMs);
+    out.hiddenCpu = cpu[0];
+    out.bareCpu = cpu[1];
+    if (!connectedAndLive(client, ClientPlace::inTray, bare, figure))
+        return std::nullopt;
     return out;
 }
 
@@ -487,7 +587,8 @@ int connectFigures(const QString& base, int runs, int cycles, int cpuMs)
         std::fprintf(stderr, "something already listens on 127.0.0.1:13334 or 127.0.0.1:18020\n");
         return 1;
     }
-    std::vector<double> refMedian, refP95, refGrowth, med, p95, growth, hidden, bare;
+    std::vector<double> refMedian, refP95, refGrowth, med, p95, first, rest, shown, disc, shownFps, discFps, hidden,
+        bare;
     for (int i = 0; i < runs; ++i) {
         const auto r = runConnect(base, cycles, cpuMs);
         if (!r)
@@ -497,27 +598,47 @@ int connectFigures(const QString& base, int runs, int cycles, int cpuMs)
         refGrowth.push_back(r->refGrowthKb);
         med.push_back(r->medianMs);
         p95.push_back(r->p95Ms);
-        growth.push_back(r->growthKb);
+        first.push_back(r->firstGrowthKb);
+        rest.push_back(r->restGrowthKb);
+        shown.push_back(r->shownCpu);
+        disc.push_back(r->discCpu);
+        shownFps.push_back(r->shownFps);
+        discFps.push_back(r->discFps);
         hidden.push_back(r->hiddenCpu);
         bare.push_back(r->bareCpu);
-        std::printf("connect run %d: window median %.1f ms, p95 %.1f ms, growth %.0f kB; "
-                    "without window median %.1f ms, p95 %.1f ms, growth %.0f kB; "
+        std::printf("connect run %d: window median %.1f ms, p95 %.1f ms, growth %.0f kB over the first %d cycles, "
+                    "%.0f kB over the rest; without window median %.1f ms, p95 %.1f ms, growth %.0f kB; "
+                    "shown connected CPU %.2f %% at %.1f fps, disc reference %.2f %% at %.1f fps; "
                     "hidden connected CPU %.2f %%, bare window %.2f %%\n",
-                    i + 1, r->medianMs, r->p95Ms, r->growthKb, r->refMedianMs, r->refP95Ms, r->refGrowthKb,
+                    i + 1, r->medianMs, r->p95Ms, r->firstGrowthKb, std::min(cycles, kFirstStretch), r->restGrowthKb,
+                    r->refMedianMs, r->refP95Ms, r->refGrowthKb, r->shownCpu, r->shownFps, r->discCpu, r->discFps,
                     r->hiddenCpu, r->bareCpu);
         std::fflush(stdout);
     }
-    std::printf("%d connect/disconnect cycles through the window: press to Connected median %.1f ms "
-                "(goal <= 150), p95 %.1f ms (goal <= 400); without the window median %.1f ms, p95 %.1f ms; "
-                "ratio %s / %s\n",
-                cycles, median(med), median(p95), median(refMedian), median(refP95),
-                qPrintable(ratio(median(med), median(refMedian))), qPrintable(ratio(median(p95), median(refP95))));
-    std::printf("resident memory growth over the cycles: %.0f kB (goal <= 2048); without the window %.0f kB\n",
-                median(growth), median(refGrowth));
-    if (cpuMs > 0)
-        std::printf("CPU connected, window closed to the tray, over %d s: %.2f %% of one core (goal <= 0.5); "
+    const double pressRatio = median(med) / median(refMedian);
+    std::printf("%d connect/disconnect cycles through the window: press to Connected median %.1f ms, p95 %.1f ms; "
+                "without the window median %.1f ms, p95 %.1f ms; ratio %.2f / %s: %s (goal: median <= 1.5 x)\n",
+                cycles, median(med), median(p95), median(refMedian), median(refP95), pressRatio,
+                qPrintable(ratio(median(p95), median(refP95))), verdict(pressRatio <= 1.5));
+    const int firstCycles = std::min(cycles, kFirstStretch);
+    std::printf("resident memory growth over the first %d cycles: %.0f kB: %s (goal <= 2048 kB per 200 cycles); "
+                "without the window %.0f kB over all %d\n",
+                firstCycles, median(first), verdict(median(first) <= 2048), median(refGrowth), cycles);
+    if (cycles > kFirstStretch)
+        std::printf("resident memory growth over the last %d of %d cycles: %.0f kB: %s (goal <= 512 kB over the "
+                    "last 300 of 500)\n",
+                    cycles - kFirstStretch, cycles, median(rest), verdict(median(rest) <= 512));
+    if (cpuMs > 0) {
+        const double shownRatio = median(shown) / median(disc);
+        std::printf("CPU connected, window shown, over %d s: %.2f %% of one core at %.1f fps; disc reference "
+                    "(%d px, every frame) %.2f %% at %.1f fps; ratio %.2f: %s (goal <= 2)\n",
+                    cpuMs / 1000, median(shown), median(shownFps), kOrbSize, median(disc), median(discFps),
+                    shownRatio, verdict(shownRatio <= 2.0));
+        std::printf("CPU connected, window closed to the tray, over %d s: %.2f %% of one core: %s (goal <= 0.5); "
                     "bare window shown %.2f %%; ratio %s\n",
-                    cpuMs / 1000, median(hidden), median(bare), qPrintable(ratio(median(hidden), median(bare))));
+                    cpuMs / 1000, median(hidden), verdict(median(hidden) <= 0.5), median(bare),
+                    qPrintable(ratio(median(hidden), median(bare))));
+    }
     std::fflush(stdout);
     return 0;
 }
@@ -537,7 +658,7 @@ int main(int argc, char* argv[])
     const int runs = std::max(1, intArg(args, QStringLiteral("--runs"), 5));
     const int idleMs = 1000 * intArg(args, QStringLiteral("--idle-seconds"), 10);
     const int cpuMs = 1000 * intArg(args, QStringLiteral("--cpu-seconds"), 60);
-    const int cycles = std::max(1, intArg(args, QStringLiteral("--cycles"), 200));
+    const int cycles = std::max(1, intArg(args, QStringLiteral("--cycles"), 500));
     const bool window = !args.contains(QStringLiteral("--connect-only"));
     const bool connect = !args.contains(QStringLiteral("--window-only"));
 
@@ -551,7 +672,10 @@ int main(int argc, char* argv[])
         if (const int code = windowFigures(base, runs, idleMs, cpuMs))
             return code;
     }
-    if (connect)
-        return connectFigures(base, runs, cycles, cpuMs);
+    if (connect) {
+        if (const int code = connectFigures(base, runs, cycles, cpuMs))
+            return code;
+    }
+    std::printf("%d of %d figures met their goals\n", g_met, g_figures);
     return 0;
 }

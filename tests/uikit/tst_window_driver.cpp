@@ -152,6 +152,24 @@ private slots:
         QCOMPARE(quint64(m_driver->run({{"window", true}}).value("id").toDouble()), quint64(ui.window()->winId()));
     }
 
+    // The frames the window presented since the first ask, for a benchmark
+    // that compares frame rates; another window starts its own count.
+    void countsTheFramesPresented()
+    {
+        for (int window = 0; window < 2; ++window) {
+            UiHarness ui;
+            QVERIFY(ui.loadQml(kScene));
+            QCOMPARE(m_driver->run({{"frames", true}}).value("frames").toInt(), 0);
+            QSignalSpy swapped(ui.window(), &QQuickWindow::frameSwapped);
+            for (int frame = 0; frame < 3; ++frame) {
+                const qsizetype seen = swapped.count();
+                ui.window()->update();
+                QTRY_VERIFY_WITH_TIMEOUT(swapped.count() > seen, 20'000);
+            }
+            QCOMPARE(m_driver->run({{"frames", true}}).value("frames").toInt(), int(swapped.count()));
+        }
+    }
+
     void refusesWhatAUserCannotDo_data()
     {
         QTest::addColumn<QJsonObject>("command");

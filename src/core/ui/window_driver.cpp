@@ -507,6 +507,19 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
                      {QStringLiteral("trayHost"), widgets && QSystemTrayIcon::isSystemTrayAvailable()},
                      {QStringLiteral("trayIcon"), trayIconWindow() != nullptr}});
     }
+    if (command.contains(QStringLiteral("frames"))) {
+        QQuickWindow* main = mainWindow();
+        if (!main)
+            return failed(QStringLiteral("no window"));
+        if (main != m_countedWindow) {
+            if (m_countedWindow)
+                disconnect(m_countedWindow, &QQuickWindow::frameSwapped, this, nullptr);
+            m_countedWindow = main;
+            m_frames = 0;
+            connect(main, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; });
+        }
+        return done({{QStringLiteral("frames"), double(m_frames)}});
+    }
     if (command.contains(QStringLiteral("windowState"))) {
         QQuickWindow* main = mainWindow();
         if (!main || !main->isVisible())

@@ -44,6 +44,9 @@
 //                        "trayHost": true, "trayIcon": true}
 //     (the main window exists / is shown / is on screen (not minimised or
 //     hidden), a tray host is there, the tray icon shows in it)
+//   {"frames": true}  -> {"ok": true, "frames": 120}
+//     (the frames the main window has presented since the first such
+//     command, which starts the count at 0)
 //   {"windowState": "minimized"}  (or "normal")  -> {"ok": true}
 //     (minimises the shown main window, or shows it normally again)
 //   {"tray": "read"}   -> {"ok": true, "open": false, "items": [{"name": "toggle",
@@ -60,6 +63,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QObject>
+#include <QPointer>
 
 class QQuickItem;
 class QQuickWindow;
@@ -83,6 +87,8 @@ private:
     QQuickItem* find(const QString& name, QQuickWindow** window = nullptr) const;
 
     QLocalServer m_server;
+    QPointer<QQuickWindow> m_countedWindow;
+    qint64 m_frames = 0;
 };
 
 }  // namespace qel
