@@ -424,12 +424,38 @@ function(_qel_test_unit unit)
     string(APPEND head "${m}\n")
   endforeach()
   string(APPEND head "#undef Q_DECLARE_METATYPE\n#define Q_DECLARE_METATYPE(...)\n#define main(...) qel_test_main(__VA_ARGS__)\n")
-  file(CONFIGURE OUTPUT ${wrapper} CONTENT "${head}${body}#undef main\n${registrations}" @ONLY)
+  # The moc code of the unit's headers is compiled here too, after the
+  # tests: on its own it would read the same headers again.
+  set(moc_collection ${PROJECT_BINARY_DIR}/${unit}_autogen/mocs_compilation.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "${head}${body}#undef main\n${registrations}#include \"${moc_collection}\"\n" @ONLY)
 
   set(tst_files ${all_files})
   list(FILTER tst_files INCLUDE REGEX "/tst_[^/]*\\.cpp$")
   set_source_files_properties(${tst_files} PROPERTIES HEADER_FILE_ONLY ON)
-  add_library(${unit} OBJECT ${wrapper} ${all_files})
+  # A test file's class is all its moc reads: run on the file alone, without
+  # the include folders, it writes the same code as the automatic moc, which
+  # reads every header the file includes (nine tenths of the tests' moc
+  # time). A file with preprocessor conditions keeps the automatic moc: what
+  # they test may be defined in a header.
+  set(moc_dir ${out_dir}/${unit}_moc)
+  set(lean_mocs)
+  foreach(f ${tst_files})
+    file(STRINGS ${f} conditions REGEX "^[ \t]*#[ \t]*(if|elif)")
+    if(conditions)
+      continue()
+    endif()
+    get_filename_component(base ${f} NAME_WE)
+    add_custom_command(OUTPUT ${moc_dir}/${base}.moc
+      COMMAND Qt6::moc ${f} -o ${moc_dir}/${base}.moc
+      DEPENDS ${f} Qt6::moc
+      COMMENT "Moc of ${base}.cpp"
+      VERBATIM)
+    set_source_files_properties(${f} PROPERTIES SKIP_AUTOMOC ON)
+    list(APPEND lean_mocs ${moc_dir}/${base}.moc)
+  endforeach()
+  add_library(${unit} OBJECT ${wrapper} ${all_files} ${lean_mocs})
+  target_include_directories(${unit} PRIVATE ${moc_dir})
+  set_source_files_properties(${moc_collection} TARGET_DIRECTORY ${unit} PROPERTIES HEADER_FILE_ONLY ON)
   list(REMOVE_DUPLICATES dirs)
   target_include_directories(${unit} PRIVATE ${dirs})
   target_compile_options(${unit} PRIVATE ${QEL_WARNINGS} ${QEL_TEST_OPTIMIZE})
