@@ -13,8 +13,9 @@
 // its graphics context, the kit's fonts, plugins and shaders are there. So
 // both sides first show the same page of the kit's standard pieces (the
 // page background, a header, a shaded card, icons and text in the kit's
-// styles) and measure from there. --cold skips that page and counts the
-// first page of a fresh process (window, context and all) instead.
+// styles), then an empty window, and measure from there. --cold skips that
+// page and counts the first page of a fresh process (window, context and
+// all) instead.
 
 #include "core/ui/theme.h"
 #include "feature/history/connection_history_store.h"
@@ -126,8 +127,15 @@ bool g_cold = false;
 Figures opened(UiHarness& ui, const std::function<QQuickItem*()>& load, const QString& firstRow,
                const QString& searchField = {})
 {
-    if (!g_cold && !ui.loadQml(kPriorPage))
-        return {};
+    if (!g_cold) {
+        if (!ui.loadQml(kPriorPage))
+            return {};
+        // Both sides start from the same rest: the prior page gone (its
+        // background texture freed) and an empty window, so the memory a
+        // list adds is not offset by what the page before it gave back.
+        if (!ui.loadQml("import QtQuick\nItem {}"))
+            return {};
+    }
     ui.settle();
     malloc_trim(0);
     const double before = residentMb();
