@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFile>
 #include <QPainter>
+#include <QPen>
 #include <QHash>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -81,10 +82,46 @@ void CircleImage::setSource(const QUrl& source)
     update();
 }
 
-QImage CircleImage::render(QSize pixels) const
+void CircleImage::setDiscColor(const QColor& color)
 {
-    const QString key = m_path + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
-                        QString::number(pixels.height());
+    if (color == m_discColor)
+        return;
+    m_discColor = color;
+    emit frameChanged();
+    update();
+}
+
+void CircleImage::setRingColor(const QColor& color)
+{
+    if (color == m_ringColor)
+        return;
+    m_ringColor = color;
+    emit frameChanged();
+    update();
+}
+
+void CircleImage::setRingWidth(qreal width)
+{
+    if (qFuzzyCompare(width, m_ringWidth))
+        return;
+    m_ringWidth = width;
+    emit frameChanged();
+    update();
+}
+
+QString CircleImage::keyOf(QSize pixels, qreal dpr) const
+{
+    QString key = m_path + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
+                  QString::number(pixels.height());
+    if (m_discColor.alpha() > 0)
+        key += QLatin1String("/d") + m_discColor.name(QColor::HexArgb);
+    if (m_ringWidth > 0 && m_ringColor.alpha() > 0)
+        key += QLatin1String("/r") + QString::number(m_ringWidth * dpr) + m_ringColor.name(QColor::HexArgb);
+    return key;
+}
+
+QImage CircleImage::render(const QString& key, QSize pixels, qreal dpr) const
+{
     if (const QImage* drawn = drawnCircles().object(key))
         return *drawn;
 
@@ -114,8 +151,20 @@ QImage CircleImage::render(QSize pixels) const
     QPainter round(&out);
     round.setRenderHint(QPainter::Antialiasing);
     round.setPen(Qt::NoPen);
+    const QRectF disc(0, 0, pixels.width(), pixels.height());
+    if (m_discColor.alpha() > 0) {
+        round.setBrush(m_discColor);
+        round.drawEllipse(disc);
+    }
     round.setBrush(QBrush(picture));
-    round.drawEllipse(QRectF(0, 0, pixels.width(), pixels.height()));
+    round.drawEllipse(disc);
+    // The ring lies inside the rim, as a rectangle's border does.
+    const qreal ring = m_ringWidth * dpr;
+    if (ring > 0 && m_ringColor.alpha() > 0) {
+        round.setBrush(Qt::NoBrush);
+        round.setPen(QPen(m_ringColor, ring));
+        round.drawEllipse(disc.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+    }
     round.end();
     drawnCircles().insert(key, new QImage(out), qMax<qsizetype>(1, out.sizeInBytes()));
     return out;
@@ -131,9 +180,8 @@ QSGNode* CircleImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
     const qreal dpr = shown->effectiveDevicePixelRatio();
     const QSize pixels(qCeil(width() * dpr), qCeil(height() * dpr));
-    const QString key = m_path + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
-                        QString::number(pixels.height());
-    QSGTexture* texture = circleTexture(shown, key, [&] { return render(pixels); });
+    const QString key = keyOf(pixels, dpr);
+    QSGTexture* texture = circleTexture(shown, key, [&] { return render(key, pixels, dpr); });
     if (!texture) {
         delete node;
         return nullptr;

@@ -14,32 +14,31 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        color: Theme.surface
-    }
-
+    // The flag comes as one picture with its disc and ring drawn in, so a
+    // list's rows draw their flags together. The globe has them as shapes.
     CircleImage {
         id: flag
         anchors.fill: parent
         source: root.isoCode.length === 2 ? Assets.flagSource(root.isoCode) : ""
         visible: ready
-    }
-
-    AppIcon {
-        anchors.centerIn: parent
-        visible: !flag.ready
-        name: "globe"
-        size: root.size * 0.56
-        color: Theme.indigo
+        discColor: Theme.surface
+        ringColor: Theme.border
+        ringWidth: 1
     }
 
     Rectangle {
         anchors.fill: parent
+        visible: !flag.ready
         radius: width / 2
-        color: "transparent"
+        color: Theme.surface
         border.width: 1
         border.color: Theme.border
+
+        AppIcon {
+            anchors.centerIn: parent
+            name: "globe"
+            size: root.size * 0.56
+            color: Theme.indigo
+        }
     }
 }
