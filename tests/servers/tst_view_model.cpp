@@ -87,7 +87,7 @@ private slots:
     {
         ServersFixture f;
         ServersViewModel* vm = f.openLoaded();
-        QSignalSpy changes(vm, &ServersViewModel::changed);
+        QSignalSpy changes(vm, &ServersViewModel::queryChanged);
 
         vm->setQuery(QStringLiteral("  SINGA "));
         QCOMPARE(shownNames(vm), QStringList{QStringLiteral("Singapore")});

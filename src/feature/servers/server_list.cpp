@@ -4,6 +4,8 @@
 #include "feature/servers/line_group.h"
 #include "vpn_core/utils/country_name_mapper.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qel {
@@ -19,13 +21,22 @@ QString serverDelayLabel(qint64 delayMs, const QString& timeoutText)
 
 QString serverSearchQuery(const QString& text) { return text.trimmed().toLower(); }
 
+QString lineSearchText(const CountryModel& line, bool chinese)
+{
+    return QStringList{localizedName(line, chinese), line.country, CountryNameMapper::getEnglishName(line.isoCode),
+                       line.isoCode}
+        .join(u'\n')
+        .toLower();
+}
+
+bool searchTextMatches(const QString& searchText, const QString& query)
+{
+    return query.isEmpty() || searchText.contains(query);
+}
+
 bool lineMatchesQuery(const CountryModel& line, const QString& query, bool chinese)
 {
-    if (query.isEmpty())
-        return true;
-    const QString names[] = {localizedName(line, chinese), line.country,
-                             CountryNameMapper::getEnglishName(line.isoCode), line.isoCode};
-    return std::ranges::any_of(names, [&](const QString& name) { return name.toLower().contains(query); });
+    return query.isEmpty() || searchTextMatches(lineSearchText(line, chinese), query);
 }
 
 QList<CountryModel> linesMatching(const QList<CountryModel>& lines, const QString& query, bool chinese)

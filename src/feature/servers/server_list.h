@@ -24,6 +24,12 @@ QString serverSearchQuery(const QString& text);
 // language the user thinks of it in.
 bool lineMatchesQuery(const CountryModel& line, const QString& query, bool chinese);
 
+// Those names of the line in lower case, one per text line: worked out once
+// per line, so a search over thousands of lines only looks for the query in
+// them (a query is one line: the search field has no line breaks).
+QString lineSearchText(const CountryModel& line, bool chinese);
+bool searchTextMatches(const QString& searchText, const QString& query);
+
 // The lines of a group that match, in the group's order.
 QList<CountryModel> linesMatching(const QList<CountryModel>& lines, const QString& query, bool chinese);
 

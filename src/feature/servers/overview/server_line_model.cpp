@@ -38,11 +38,17 @@ QString ServerLineModel::keyOf(const CountryModel& line)
 
 void ServerLineModel::setLines(const QList<CountryModel>& lines, bool chinese, const std::optional<CountryModel>& chosen)
 {
+    // Most calls (a traffic tick, a keystroke) pass the very lines shown.
+    if (lines.isSharedWith(m_from) && chinese == m_fromChinese && chosen == m_fromChosen)
+        return;
+    m_from = lines;
+    m_fromChinese = chinese;
+    m_fromChosen = chosen;
     QList<ShownLine> next;
     next.reserve(lines.size());
     for (const CountryModel& line : lines)
-        next.append(ShownLine{line, localizedName(line, chinese), chosen && sameLine(*chosen, line)});
-    // Most calls (a traffic tick, a keystroke) change no line.
+        next.append(ShownLine{line, localizedName(line, chinese), chosen && sameLine(*chosen, line),
+                              lineSearchText(line, chinese)});
     if (next == rows())
         return;
     QStringList keys;
@@ -71,7 +77,7 @@ const CountryModel& ServerLineFilter::lineAt(int row) const { return m_lines->li
 
 bool ServerLineFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return lineMatchesQuery(m_lines->lineAt(sourceRow), m_query, m_chinese);
+    return searchTextMatches(m_lines->searchTextAt(sourceRow), m_query);
 }
 
 }  // namespace qel

@@ -16,6 +16,8 @@ struct ShownLine {
     CountryModel line;
     QString name;
     bool selected = false;
+    // What a search looks in (lineSearchText).
+    QString searchText;
     bool operator==(const ShownLine&) const = default;
 };
 
@@ -33,9 +35,16 @@ public:
     void setLines(const QList<CountryModel>& lines, bool chinese, const std::optional<CountryModel>& chosen);
 
     const CountryModel& lineAt(int row) const { return rows().at(row).line; }
+    const QString& searchTextAt(int row) const { return rows().at(row).searchText; }
 
 private:
     static QString keyOf(const CountryModel& line);
+
+    // What the rows were made from: the same lines again (a keystroke, a
+    // traffic tick) make nothing anew.
+    QList<CountryModel> m_from;
+    bool m_fromChinese = false;
+    std::optional<CountryModel> m_fromChosen;
 };
 
 // The rows of a ServerLineModel that match the search.

@@ -66,11 +66,11 @@ void ServersViewModel::bind(ProviderContainer& container)
         QTimer::singleShot(0, this, &ServersViewModel::reload);
 }
 
-bool ServersViewModel::recompute()
+void ServersViewModel::recompute()
 {
     ProviderContainer* c = container();
     if (!c)
-        return false;
+        return;
     const CountrysState& state = c->read(countryNotifierProvider)->value();
     const ServerSelection::Ptr selection = c->read(serverSelectionNotifierProvider)->value();
     const ConnectionStatus& status = c->read(connectNotifierProvider)->state();
@@ -112,9 +112,17 @@ bool ServersViewModel::recompute()
         mode = QStringLiteral("empty");
     const QVariantMap page{{QStringLiteral("key"), pageKeyOf(shown)},
                            {QStringLiteral("mode"), mode},
-                           {QStringLiteral("empty"), query.isEmpty() ? QStringLiteral("noServers") : QStringLiteral("noMatch")},
+                           {QStringLiteral("empty"), mode != u"empty" ? QString()
+                                                     : query.isEmpty() ? QStringLiteral("noServers")
+                                                                       : QStringLiteral("noMatch")},
                            {QStringLiteral("tier"), shown ? groupTier(*shown) : 2}};
 
+    // Every field is set before any signal goes, so that nothing bound to
+    // one property reads another one stale.
+    const bool groupsDiffer = m_groupsShown != groups;
+    const bool pageDiffers = m_page != page;
+    m_groupsShown = groups;
+    m_page = page;
     bool any = false;
     auto set = [&any](auto& field, auto value) {
         if (field == value)
@@ -124,17 +132,18 @@ bool ServersViewModel::recompute()
     };
     set(m_loading, loading);
     set(m_failed, failed);
-    set(m_groupsShown, groups);
     set(m_shownIndex, index);
     set(m_shownLabel, shown ? groupLabel(*shown) : QString());
-    set(m_page, page);
     set(m_automatic, !selection || selection->isAuto());
     set(m_connected, connected);
     set(m_busy, busy);
     set(m_selectedLabel, selectedLabel);
     if (any)
         emit changed();
-    return any;
+    if (groupsDiffer)
+        emit groupsChanged();
+    if (pageDiffers)
+        emit pageChanged();
 }
 
 void ServersViewModel::setQuery(const QString& text)
@@ -142,9 +151,8 @@ void ServersViewModel::setQuery(const QString& text)
     if (text == m_queryText)
         return;
     m_queryText = text;
-    // The query itself is a property: it changed even when the lines did not.
-    if (!recompute())
-        emit changed();
+    emit queryChanged();
+    recompute();
 }
 
 void ServersViewModel::showGroup(int index)

@@ -23,19 +23,21 @@ class ServersViewModel : public ViewModel {
     // Nothing loaded yet, or a load under way.
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    // The shown groups: {label, tier, count}.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
-    Q_PROPERTY(int groupCount READ groupCount NOTIFY changed)
+    // The shown groups: {label, tier, count}. Its own signal: views made
+    // from it are made again only when the groups change.
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
+    Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
     Q_PROPERTY(int shownIndex READ shownIndex NOTIFY changed)
     Q_PROPERTY(QString shownLabel READ shownLabel NOTIFY changed)
     // What the group pager shows: {key, mode ("loading", "error", "empty",
-    // "lines"), empty ("noMatch", "noServers"), tier}. The key changes with
-    // the shown group.
-    Q_PROPERTY(QVariantMap page READ page NOTIFY changed)
+    // "lines"), empty ("noMatch", "noServers" while the mode is "empty"),
+    // tier}. The key changes with the shown group. Its own signal: a
+    // keystroke that leaves the page as it was touches nothing bound to it.
+    Q_PROPERTY(QVariantMap page READ page NOTIFY pageChanged)
     // The shown group's lines that match the search: rows {name, isoCode,
     // selected}. One model for the screen's life; it changes row by row.
     Q_PROPERTY(QAbstractItemModel* lines READ lines CONSTANT)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool automatic READ automatic NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     // Connecting or disconnecting: no choice is taken.
@@ -75,7 +77,11 @@ public:
     Q_INVOKABLE void close();
 
 signals:
+    // Any property but groups (and groupCount), page and query.
     void changed();
+    void groupsChanged();
+    void pageChanged();
+    void queryChanged();
     // The page leaves (a choice or back), just before it is taken off.
     void closeRequested();
 
@@ -83,8 +89,8 @@ protected:
     void bind(ProviderContainer& container) override;
 
 private:
-    // Emits changed() when anything shown changed, and says so.
-    bool recompute();
+    // Emits the signals of what changed.
+    void recompute();
     void reconnectSoon(ProviderContainer& container, QCoro::Task<void> storing);
 
     QList<CountryListV2Item> m_groups;

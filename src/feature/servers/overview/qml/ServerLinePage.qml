@@ -43,7 +43,7 @@ ListView {
     }
     Connections {
         target: root.servers
-        function onChanged() { root.follow() }
+        function onPageChanged() { root.follow() }
     }
 
     header: Item {
