@@ -29,6 +29,14 @@ protected:
     {
         if (keys == m_keys && next == m_rows)
             return;
+        // The first rows (a list opening) come in at once, with no key sets.
+        if (m_rows.isEmpty()) {
+            beginInsertRows({}, 0, int(next.size()) - 1);
+            m_rows = next;
+            m_keys = keys;
+            endInsertRows();
+            return;
+        }
         const QSet<QString> nextKeys(keys.cbegin(), keys.cend());
 
         // Rows whose key is gone leave, in runs from the end.

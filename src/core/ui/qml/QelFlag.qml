@@ -26,19 +26,23 @@ Item {
         ringWidth: 1
     }
 
-    Rectangle {
+    // Made only for a code without a flag.
+    Loader {
         anchors.fill: parent
-        visible: !flag.ready
-        radius: width / 2
-        color: Theme.surface
-        border.width: 1
-        border.color: Theme.border
+        active: !flag.ready
+        visible: active
+        sourceComponent: Rectangle {
+            radius: width / 2
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.border
 
-        AppIcon {
-            anchors.centerIn: parent
-            name: "globe"
-            size: root.size * 0.56
-            color: Theme.indigo
+            AppIcon {
+                anchors.centerIn: parent
+                name: "globe"
+                size: root.size * 0.56
+                color: Theme.indigo
+            }
         }
     }
 }

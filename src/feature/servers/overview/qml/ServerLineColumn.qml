@@ -58,9 +58,14 @@ Item {
                     onChosen: root.model.chooseAutomatic()
                 }
                 Item { width: 1; height: 18 }
-                ServerGroupSegments {
+                // Made only when there are groups to choose between.
+                Loader {
                     width: parent.width
-                    model: root.model
+                    active: root.model.groupCount >= 2
+                    visible: active
+                    sourceComponent: ServerGroupSegments {
+                        model: root.model
+                    }
                 }
                 Item {
                     width: 1
@@ -79,10 +84,13 @@ Item {
 
         Item { width: 1; height: 12 }
 
-        ServerNote {
+        // Made only while connected.
+        Loader {
             objectName: "connectedNote"
             width: parent.width
-            visible: root.model !== null && root.model.connected
+            active: root.model !== null && root.model.connected
+            visible: active
+            sourceComponent: ServerNote {}
         }
 
         Item {

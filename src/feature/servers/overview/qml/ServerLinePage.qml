@@ -46,39 +46,46 @@ ListView {
         function onPageChanged() { root.follow() }
     }
 
+    // The spinner and the note are made only in the modes that show them:
+    // a page of lines makes neither.
     header: Item {
         width: root.width
         height: root.headHeight + (root.mode === "lines" ? 6
-                                   : root.mode === "loading" ? spinnerBox.height : empty.implicitHeight)
+                                   : root.mode === "loading" ? 96 : empty.implicitHeight)
 
-        Item {
-            id: spinnerBox
+        Loader {
             objectName: "linesLoading"
-            visible: root.mode === "loading"
+            active: root.mode === "loading"
+            visible: active
             x: root.columnX
             y: root.headHeight
             width: root.columnWidth
             height: 96
-            QelSpinner {
-                anchors.centerIn: parent
-                size: 32
+            sourceComponent: Item {
+                QelSpinner {
+                    anchors.centerIn: parent
+                    size: 32
+                }
             }
         }
 
-        ServerEmpty {
+        Loader {
             id: empty
             objectName: root.mode === "error" ? "linesError" : "linesEmpty"
-            visible: root.mode === "error" || root.mode === "empty"
+            active: root.mode === "error" || root.mode === "empty"
+            visible: active
             x: root.columnX
             y: root.headHeight
             width: root.columnWidth
-            showRetry: root.mode === "error"
-            icon: root.mode === "error" ? "alert-circle"
-                  : root.page.empty === "noMatch" ? "search-off" : "cloud-off"
-            message: root.mode === "error" ? Texts.t.text("common.loadFailed")
-                     : root.page.empty === "noMatch" ? Texts.t.text("servers.noMatch")
-                     : Texts.t.text("servers.noServers")
-            onRetry: if (root.servers) root.servers.reload()
+            sourceComponent: ServerEmpty {
+                showRetry: root.mode === "error"
+                icon: root.mode === "error" ? "alert-circle"
+                      : root.page.empty === "noMatch" ? "search-off" : "cloud-off"
+                message: root.mode === "error" ? Texts.t.text("common.loadFailed")
+                         : root.page.empty === "noMatch" ? Texts.t.text("servers.noMatch")
+                         : Texts.t.text("servers.noServers")
+                onRetry: if (root.servers) root.servers.reload()
+            }
         }
     }
 
