@@ -95,6 +95,18 @@ private slots:
         vm->setQuery(QStringLiteral("jp"));
         QCOMPARE(shownNames(vm), QStringList{QStringLiteral("Japan")});
 
+        // A key that leaves the page as it was says only that the query
+        // changed: what is bound to the page, the groups or the rest of the
+        // screen is not worked out again for every key.
+        QSignalSpy rest(vm, &ServersViewModel::changed);
+        QSignalSpy pages(vm, &ServersViewModel::pageChanged);
+        QSignalSpy groups(vm, &ServersViewModel::groupsChanged);
+        changes.clear();
+        vm->setQuery(QStringLiteral("jap"));
+        QCOMPARE(shownNames(vm), QStringList{QStringLiteral("Japan")});
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(rest.size() + pages.size() + groups.size(), 0);
+
         // Germany is a line of another group: not found in this one.
         vm->setQuery(QStringLiteral("germany"));
         QCOMPARE(vm->page().value(QStringLiteral("mode")).toString(), QStringLiteral("empty"));

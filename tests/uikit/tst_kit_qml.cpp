@@ -283,6 +283,28 @@ Item {
         QVERIFY(image);
         QTRY_COMPARE(image->property("status").toInt(), 1);  // Image.Ready
     }
+
+    // A flag is one picture with the palette's disc and ring drawn in; a
+    // turned palette draws it anew rather than showing the other one's.
+    void flagRingFollowsThePalette()
+    {
+        UiHarness ui(QSize(60, 60));
+        QVERIFY(ui.loadQml("import QtQuick\nimport Qel.Ui\n"
+                           "Rectangle { color: \"#808080\"\n"
+                           "  QelFlag { x: 10; y: 10; size: 34; isoCode: \"JP\" } }"));
+        const auto sample = [&ui] {
+            const QImage shot = ui.grab();
+            const qreal dpr = shot.devicePixelRatio();
+            // The middle of the disc (the flag's red sun) and its top rim.
+            return std::pair{shot.pixelColor(QPoint(27 * dpr, 27 * dpr)), shot.pixelColor(QPoint(27 * dpr, 10 * dpr))};
+        };
+        const auto [lightMiddle, lightRim] = sample();
+        ui.setTheme(ThemeMode::dark);
+        const auto [darkMiddle, darkRim] = sample();
+        QCOMPARE(darkMiddle, lightMiddle);
+        QVERIFY2(lightMiddle.red() > 150 && lightMiddle.green() < 100, qPrintable(lightMiddle.name()));
+        QVERIFY2(darkRim != lightRim, qPrintable(lightRim.name()));
+    }
 };
 
 QTEST_MAIN(TestKitQml)
