@@ -82,32 +82,19 @@ void CircleImage::setSource(const QUrl& source)
     update();
 }
 
-void CircleImage::setDiscColor(const QColor& color)
+template <typename T>
+void CircleImage::setFrame(T& field, const T& value)
 {
-    if (color == m_discColor)
+    if (field == value)
         return;
-    m_discColor = color;
+    field = value;
     emit frameChanged();
     update();
 }
 
-void CircleImage::setRingColor(const QColor& color)
-{
-    if (color == m_ringColor)
-        return;
-    m_ringColor = color;
-    emit frameChanged();
-    update();
-}
-
-void CircleImage::setRingWidth(qreal width)
-{
-    if (qFuzzyCompare(width, m_ringWidth))
-        return;
-    m_ringWidth = width;
-    emit frameChanged();
-    update();
-}
+void CircleImage::setDiscColor(const QColor& color) { setFrame(m_discColor, color); }
+void CircleImage::setRingColor(const QColor& color) { setFrame(m_ringColor, color); }
+void CircleImage::setRingWidth(qreal width) { setFrame(m_ringWidth, width); }
 
 QString CircleImage::keyOf(QSize pixels, qreal dpr) const
 {

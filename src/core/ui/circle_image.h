@@ -49,6 +49,8 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
 
 private:
+    template <typename T>
+    void setFrame(T& field, const T& value);
     // Names the picture at pixels with its frame: file, size and frame.
     QString keyOf(QSize pixels, qreal dpr) const;
     // The picture cropped into the circle at pixels, framed, drawn once per
