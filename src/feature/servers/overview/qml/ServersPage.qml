@@ -14,7 +14,9 @@ Rectangle {
 
     signal backRequested()
 
-    color: Theme.background
+    // The background below covers the page with opaque layers: a fill here
+    // would only be drawn over on every frame.
+    color: "transparent"
     onBackRequested: vm.close()
 
     ServersViewModel {
