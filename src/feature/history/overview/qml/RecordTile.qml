@@ -171,10 +171,13 @@ QelPressable {
             }
         }
 
+        // Smoothed like the card's rounded shapes, so the rule is drawn the
+        // way they are and asks a software renderer for no shader of its own.
         Rectangle {
             y: head.height + 10
             width: parent.width
             height: 1
+            antialiasing: true
             color: Theme.border
         }
 
