@@ -95,12 +95,15 @@ struct FullHistory {
     }
     QList<QQuickItem*> tiles() const { return named(QStringLiteral("record_")); }
 
-    // The cards shown now, by record key.
+    // The cards on screen now, by record key: cards the list keeps ready in
+    // its margin below the sight are not shown yet, and the list may hand
+    // one of them another record when the rows move.
     QHash<QString, QQuickItem*> shown() const
     {
         QHash<QString, QQuickItem*> out;
+        const QRectF sight(0, 0, view()->width(), view()->height());
         for (QQuickItem* tile : tiles())
-            if (tile->isVisible())
+            if (tile->isVisible() && tile->mapRectToItem(view(), tile->boundingRect()).intersects(sight))
                 out.insert(tile->objectName(), tile);
         return out;
     }
@@ -166,6 +169,21 @@ private slots:
         // The oldest record's card is shown.
         const QString key = f.rows()->index(kRecords - 1, 0).data(Qt::UserRole + 1).toMap().value(QStringLiteral("key")).toString();
         QVERIFY(f.shown().contains(QStringLiteral("record_") + key));
+    }
+
+    // The month opens at its top, the totals in full above the first day:
+    // the list is laid out once the header has its height.
+    void opensAtTheTop()
+    {
+        FullHistory f;
+        QVERIFY(f.openMonth());
+        f.ui.settle();
+        QQuickItem* view = f.view();
+        QCOMPARE(view->property("contentY").toReal(), view->property("originY").toReal());
+        QList<QQuickItem*> cards;
+        collect(view, QStringLiteral("statsCard"), cards);
+        QCOMPARE(cards.size(), 1);
+        QVERIFY(cards.first()->mapToItem(view, QPointF(0, 0)).y() >= 0);
     }
 
     void aNewRecordArrivesAsOneRow()

@@ -30,10 +30,14 @@ QList<ConnectionRecord> recordsIn(const QList<ConnectionRecord>& records, UsageP
 QList<QPair<QDateTime, QList<ConnectionRecord>>> groupByDay(const QList<ConnectionRecord>& records)
 {
     QList<QPair<QDateTime, QList<ConnectionRecord>>> groups;
+    // Days are told apart by date; the start of a day is worked out once per group.
+    QDate current;
     for (const auto& r : records) {
-        const QDateTime day = r.start.toLocalTime().date().startOfDay();
-        if (groups.isEmpty() || groups.last().first != day)
-            groups.append({day, {}});
+        const QDate date = r.start.toLocalTime().date();
+        if (groups.isEmpty() || date != current) {
+            current = date;
+            groups.append({date.startOfDay(), {}});
+        }
         groups.last().second.append(r);
     }
     return groups;

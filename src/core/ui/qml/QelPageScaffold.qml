@@ -6,7 +6,10 @@ import Qel.Ui
 // maxWidth wide; the header keeps to the body's width. The back button asks to leave the page (backRequested);
 // whoever shows the page decides where that leads.
 //   QelPageScaffold { title: "About"; onBackRequested: nav.pop(); Flickable { anchors.fill: parent } }
-Rectangle {
+// No fill of its own: the background covers every pixel with an opaque
+// gradient, and a window-sized opaque fill under it would only add a kind
+// of drawing the page's first frame has to prepare.
+Item {
     id: root
 
     property string title
@@ -16,8 +19,6 @@ Rectangle {
     default property alias body: bodySlot.data
 
     signal backRequested()
-
-    color: Theme.background
 
     QelBackground {
         anchors.fill: parent

@@ -84,18 +84,29 @@ void HistoryViewModel::bind(ProviderContainer&)
     // language together with everything around it.
     m_texts = new TranslationProvider(this);
     connect(m_texts, &TranslationProvider::translationsChanged, this, &HistoryViewModel::rebuild);
+    // Each watch reports its holder at once: the page is built once, after both.
+    m_binding = true;
     watch(connectionHistoryProvider, [this](ConnectionHistoryStore*) { rebuild(); });
     watch(nodePayloadCacheProvider, [this](NodePayloadCache*) { rebuild(); });
+    m_binding = false;
+    rebuild();
 }
 
 void HistoryViewModel::rebuild()
 {
-    if (!m_texts || !container())
+    if (!m_texts || !container() || m_binding)
         return;
     const Translations& t = m_texts->translations();
     const AppLocale locale = m_texts->locale();
     const bool chinese = languageCode(locale) == u"zh";
-    const QList<ConnectionRecord>& all = read(connectionHistoryProvider)->state();
+    // The times in UTC: comparing, subtracting and turning them into local
+    // times of day then asks the system time zone nothing, where local
+    // times would ask it again at every step, for each of the records.
+    QList<ConnectionRecord> all = read(connectionHistoryProvider)->state();
+    for (ConnectionRecord& r : all) {
+        r.start = r.start.toUTC();
+        r.end = r.end.toUTC();
+    }
     const NodePayloadCache* cache = read(nodePayloadCacheProvider);
     const QDateTime now = Clock::instance().now();
     const QDate today = now.toLocalTime().date();
@@ -119,7 +130,7 @@ void HistoryViewModel::rebuild()
         QList<HistoryRow> rows;
         QVariantMap days;
         QHash<QString, int> dayCount;
-        const QDateTime from = UsagePeriodStart::start(periodAt(p), now);
+        const QDateTime from = UsagePeriodStart::start(periodAt(p), now).toUTC();
         QList<ConnectionRecord> records;
         QStringList recordKeys;
         for (qsizetype i = 0; i < all.size(); ++i) {

@@ -69,6 +69,8 @@ private:
     int m_period = 0;
     QVariantList m_views;
     std::array<HistoryRows*, 3> m_rows{new HistoryRows(this), new HistoryRows(this), new HistoryRows(this)};
+    // While the watches are set up: their first reports build nothing.
+    bool m_binding = false;
     // The language the window shows.
     QPointer<TranslationProvider> m_texts;
 };

@@ -46,10 +46,15 @@ ListView {
             }
         }
 
-        HistoryEmptyState {
-            objectName: "emptyState"
+        // Made only for a period without connections: a hidden glass panel
+        // would still have the page take a picture of its background.
+        Loader {
             width: parent.width
-            visible: root.view.empty === true
+            active: root.view.empty === true
+            visible: active
+            sourceComponent: HistoryEmptyState {
+                objectName: "emptyState"
+            }
         }
     }
 

@@ -5,10 +5,6 @@ import Qel.Ui
 // duration, then the bytes each way and the times of day. The whole card
 // is one button that opens or closes the details (exact start and end,
 // average speed, node).
-// The card looks like the kit's glass panel but is drawn from plain
-// rectangles only (no effect layer, no painted picture), so a long list of
-// cards costs little: its shadow is a few faint rounded layers, each a
-// little wider, and the dark glass is a gradient of the rectangle itself.
 QelPressable {
     id: root
     // A record as the view-model gives it.
@@ -17,7 +13,6 @@ QelPressable {
     // Off while a list lets the card go and takes it up again.
     property bool animated: true
     readonly property real padding: 14
-    readonly property var shadow: Theme.panelShadow
 
     objectName: "record_" + (record.key || "")
     radius: 18
@@ -31,44 +26,22 @@ QelPressable {
                                      : ""
     onClicked: expanded = !expanded
 
-    Repeater {
-        model: 4
-        Rectangle {
-            required property int index
-            readonly property real spread: root.shadow.blur / 2 * (index + 1) / 4
-            x: root.shadow.offsetX - spread
-            y: root.shadow.offsetY - spread
-            width: root.width + 2 * spread
-            height: root.height + 2 * spread
-            radius: root.radius + spread
-            color: Theme.alpha(root.shadow.color, root.shadow.color.a / 4)
-        }
-    }
-
-    Rectangle {
+    PanelFace {
         anchors.fill: parent
         radius: root.radius
-        color: Theme.alpha(Theme.surface, 0.9)
-        gradient: Theme.isDark ? glass : undefined
-        border.width: 1
-        border.color: Theme.border
-
-        Gradient {
-            id: glass
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.glass.firstColor }
-            GradientStop { position: 1; color: Theme.glass.lastColor }
-        }
     }
 
-    // No spacing of its own: the closed details take no room at all.
-    Column {
+    // The head, a rule 10 below it, the traffic 10 below that and the
+    // details, which take no room at all while closed.
+    Item {
         id: body
         x: root.padding
         y: root.padding
         width: parent.width - 2 * root.padding
+        height: details.y + details.height
 
         Item {
+            id: head
             width: parent.width
             height: Math.max(flagBox.height, names.implicitHeight)
 
@@ -198,17 +171,19 @@ QelPressable {
             }
         }
 
-        Item { width: 1; height: 10 }
-
+        // Smoothed like the card's rounded shapes, so the rule is drawn the
+        // way they are and asks a software renderer for no shader of its own.
         Rectangle {
+            y: head.height + 10
             width: parent.width
             height: 1
+            antialiasing: true
             color: Theme.border
         }
 
-        Item { width: 1; height: 10 }
-
         Item {
+            id: traffic
+            y: head.height + 21
             width: parent.width
             height: Math.max(trafficRow.implicitHeight, arrow.height)
 
@@ -277,6 +252,7 @@ QelPressable {
         Item {
             id: details
             objectName: "recordDetails"
+            y: traffic.y + traffic.height
             width: parent.width
             height: root.expanded && detailLoader.item ? detailLoader.item.implicitHeight : 0
             clip: true

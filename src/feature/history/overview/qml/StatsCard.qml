@@ -2,18 +2,27 @@ import QtQuick
 import Qel.Ui
 
 // The period's totals: four equal items, each a gradient icon badge over
-// its label and its value (which shrinks to fit on one line).
-QelGlass {
+// its label and its value (which shrinks to fit on one line), on a panel
+// drawn like the record cards below it.
+Item {
     id: root
     property var summary: ({})
     property var gradients: []
+    readonly property real padding: 14
 
     objectName: "statsCard"
-    padding: 14
+    implicitHeight: row.height + 2 * padding
+    Accessible.role: Accessible.Pane
+
+    PanelFace {
+        anchors.fill: parent
+    }
 
     Row {
         id: row
-        width: parent.width
+        x: root.padding
+        y: root.padding
+        width: parent.width - 2 * root.padding
         // Every label takes the height of the tallest, so that a label on
         // two lines in some language keeps the four figures level.
         readonly property real labelHeight: {
