@@ -111,33 +111,23 @@ void ShadowPatch::setColor(const QColor& color)
     if (color == m_color)
         return;
     m_color = color;
-    emit changed();
-    update();
+    restyled();
 }
 
-void ShadowPatch::setGlowRadius(qreal radius)
+void ShadowPatch::setGlowRadius(qreal radius) { setLength(m_glowRadius, radius); }
+void ShadowPatch::setCornerRadius(qreal radius) { setLength(m_cornerRadius, radius); }
+void ShadowPatch::setHollow(qreal inset) { setLength(m_hollow, inset); }
+
+void ShadowPatch::setLength(qreal& field, qreal value)
 {
-    if (qFuzzyCompare(radius + 1, m_glowRadius + 1))
+    if (qFuzzyCompare(value + 1, field + 1))
         return;
-    m_glowRadius = radius;
-    emit changed();
-    update();
+    field = value;
+    restyled();
 }
 
-void ShadowPatch::setCornerRadius(qreal radius)
+void ShadowPatch::restyled()
 {
-    if (qFuzzyCompare(radius + 1, m_cornerRadius + 1))
-        return;
-    m_cornerRadius = radius;
-    emit changed();
-    update();
-}
-
-void ShadowPatch::setHollow(qreal inset)
-{
-    if (qFuzzyCompare(inset + 1, m_hollow + 1))
-        return;
-    m_hollow = inset;
     emit changed();
     update();
 }

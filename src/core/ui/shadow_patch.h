@@ -52,6 +52,9 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
 
 private:
+    void setLength(qreal& field, qreal value);
+    void restyled();
+
     QColor m_color = Qt::transparent;
     qreal m_glowRadius = 0;
     qreal m_cornerRadius = 0;
