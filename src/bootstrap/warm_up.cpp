@@ -13,7 +13,7 @@ namespace qel {
 
 QList<QUrl> warmedScreens()
 {
-    QList<QUrl> urls{QUrl(QStringLiteral("qrc:/qt/qml/Qel/App/AppEntry.qml"))};
+    QList<QUrl> urls;
     for (const RouteDef& r : routeTable())
         if (r.path == RoutePaths::home)
             urls << QUrl(r.page);

@@ -1,8 +1,9 @@
 #pragma once
 // What the first screen after the splash needs, prepared while the splash
-// plays: the application tree's and home's QML files are loaded and their
-// types resolved (the modules and plugins they import included) in the
-// background, so the hand-over only makes the objects.
+// plays: home's QML file is loaded and its types resolved (the modules and
+// plugins it imports included) in the background, so the hand-over only
+// makes the objects. The application tree itself needs no warming: the
+// window's file names it, so it is resolved with the window.
 
 #include <QList>
 #include <QUrl>
@@ -12,7 +13,7 @@ class QQuickWindow;
 
 namespace qel {
 
-// The files warmed: the application tree and the home page.
+// The files warmed: the home page.
 QList<QUrl> warmedScreens();
 
 // Starts loading them once the window has shown its first frame; the loaded
