@@ -30,7 +30,8 @@
 // figure says (the client's window on screen, or the client in the icon of
 // a real tray host, connected): a client that quit reads as 0 % CPU, so a
 // failed check ends the benchmark with an error instead of a figure. QEL_BENCH_CLIENT_LOG=FILE keeps
-// what the client printed over the cycles (its log lines carry times).
+// what the client printed over the cycles (its log lines carry times), and
+// for each window run what it printed up to the memory reading (FILE-<run>).
 // For memory profiles: QEL_BENCH_CLIENT_WRAPPER="heaptrack -o FILE" starts
 // the client under that command (split at spaces; its figures then are the
 // wrapper's), and QEL_BENCH_SMAPS_DIR=DIR keeps both windows'
@@ -137,6 +138,18 @@ void keepSmaps(qint64 pid, const QString& name, int run)
     QFile out(QStringLiteral("%1/%2-%3.smaps").arg(dir, name).arg(run));
     if (QDir().mkpath(dir) && in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
         out.write(in.readAll());
+}
+
+// With QEL_BENCH_CLIENT_LOG=FILE: what the client printed up to now (its
+// start-up steps with their times among it), kept as FILE-<run>.
+void keepClientLog(test::ClientProcess& client, int run)
+{
+    const QString log = qEnvironmentVariable("QEL_BENCH_CLIENT_LOG");
+    if (log.isEmpty())
+        return;
+    QFile f(QStringLiteral("%1-%2").arg(log).arg(run));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(client.output());
 }
 
 // User plus system CPU time of a process in seconds.
@@ -317,6 +330,7 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs, i
     idle(idleMs);
     out.clientKb = residentKb(client.pid());
     keepSmaps(client.pid(), QStringLiteral("client"), run);
+    keepClientLog(client, run);
     if (!live(client, ClientPlace::windowShown, "the memory on home"))
         return std::nullopt;
     if (cpuMs > 0) {

@@ -9,6 +9,7 @@
 #include "foundation/logger/logger_controller.h"
 #include "foundation/providers/provider_container.h"
 #include "bootstrap/app_startup.h"
+#include "bootstrap/warm_up.h"
 #include "core/ui/qml_binding.h"
 #include "core/ui/window_driver.h"
 #include "feature/app/app_stage.h"
@@ -77,6 +78,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the main window could not be created\n");
         return 1;
     }
+
+    warmFirstScreens(engine, *window);
 
     // End-to-end tests of development builds drive the window through it.
     WindowDriver::startFromEnvironment(&app);

@@ -137,12 +137,16 @@ private slots:
         QVERIFY(m_client.waitUntil([&] { return !m_client.visible(QStringLiteral("firstUseDialog")); }, 10'000));
         QCOMPARE(text(QStringLiteral("statusPill")), QStringLiteral("Not Protected"));
         QCOMPARE(text(QStringLiteral("timeTile"), QStringLiteral("value")), QStringLiteral("--"));
-        // No web page has opened, so the web engine is not even mapped.
+        // No web page has opened, so the web engine is not even mapped; home
+        // draws its shadows and blur without the effects plugin and the
+        // shader compiler it brings.
         QFile maps(QStringLiteral("/proc/%1/maps").arg(m_client.pid()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt6Quick"));
         QVERIFY2(!mapped.contains("libQt6WebEngine"), "the idle client has the web engine loaded");
+        QVERIFY2(!mapped.contains("libqtgraphicaleffectsplugin"), "home has the effects plugin loaded");
+        QVERIFY2(!mapped.contains("libQt6ShaderTools"), "home has the shader compiler loaded");
     }
 
     void connectShowsTheLineTheDelayAndTheSpeed()

@@ -1,16 +1,13 @@
 #include "core/ui/glass_backdrop.h"
 
 #include "core/ui/backdrop_picture.h"
+#include "core/ui/rounded_outline.h"
 
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGTextureMaterial>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
-#include <numbers>
-#include <vector>
 
 namespace qel {
 
@@ -31,24 +28,6 @@ struct BackdropNode : QSGGeometryNode {
     std::unique_ptr<QSGTexture> texture;
     int capture = -1;
 };
-
-// The outline of a rounded rectangle, corners in eight steps each, clockwise
-// from the top-left corner's start.
-std::vector<QPointF> roundedOutline(const QSizeF& size, qreal radius)
-{
-    const qreal r = std::clamp(radius, qreal(0), std::min(size.width(), size.height()) / 2);
-    const int steps = r > 0 ? 8 : 0;
-    const QPointF centres[4] = {{r, r}, {size.width() - r, r}, {size.width() - r, size.height() - r}, {r, size.height() - r}};
-    std::vector<QPointF> outline;
-    for (int corner = 0; corner < 4; ++corner) {
-        const qreal start = std::numbers::pi * (1 + corner * 0.5);
-        for (int i = 0; i <= steps; ++i) {
-            const qreal a = start + (steps ? std::numbers::pi / 2 * i / steps : 0);
-            outline.emplace_back(centres[corner].x() + r * std::cos(a), centres[corner].y() + r * std::sin(a));
-        }
-    }
-    return outline;
-}
 
 }  // namespace
 
@@ -156,20 +135,8 @@ QSGNode* GlassBackdrop::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const qreal sy = (far.y() - origin.y()) / height() / source->height();
     const qreal ox = origin.x() / source->width();
     const qreal oy = origin.y() / source->height();
-    auto vertex = [&](QSGGeometry::TexturedPoint2D& v, QPointF at) {
-        v.set(float(at.x()), float(at.y()), float(ox + at.x() * sx), float(oy + at.y() * sy));
-    };
-
-    const std::vector<QPointF> outline = roundedOutline(size(), m_radius);
-    const QPointF centre(width() / 2, height() / 2);
-    const int count = int(outline.size());
-    node->geometry.allocate(count * 3);
-    auto* v = node->geometry.vertexDataAsTexturedPoint2D();
-    for (int i = 0; i < count; ++i) {
-        vertex(v[3 * i], centre);
-        vertex(v[3 * i + 1], outline[size_t(i)]);
-        vertex(v[3 * i + 2], outline[size_t((i + 1) % count)]);
-    }
+    fillRoundedFan(node->geometry, size(), m_radius,
+                   [&](QPointF at) { return QPointF(ox + at.x() * sx, oy + at.y() * sy); });
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

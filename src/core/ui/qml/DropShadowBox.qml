@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Qel.Ui
 
 // A soft shadow under a rounded box. Declare it just before the box it
@@ -26,40 +25,13 @@ Item {
     visible: target !== null && target.visible && shadow !== undefined && target.opacity > 0
     opacity: target ? target.opacity : 1
 
-    RectangularGlow {
-        visible: !root.opaqueTarget
+    // One shared fade picture per kind of shadow, stretched around the box;
+    // under an opaque box the part inside its rounded edges is left out.
+    ShadowPatch {
         anchors.fill: parent
         glowRadius: root.glowRadius
-        spread: 0
+        cornerRadius: root.radius + root.glowRadius
         color: root.shadow ? root.shadow.color : "transparent"
-        cornerRadius: root.radius + glowRadius
-    }
-
-    // The rim in four pieces that do not overlap: the top and bottom bands
-    // across the whole width (down to the corners' rounding), the sides
-    // between them. Each shows its part of one glow of the whole box.
-    Repeater {
-        model: root.opaqueTarget ? 4 : 0
-        Item {
-            required property int index
-            readonly property real band: root.reach + root.radius
-            readonly property bool side: index >= 2
-            clip: true
-            x: side ? (index === 2 ? -root.reach : root.width - root.radius) : -root.reach
-            y: side ? root.radius : (index === 0 ? -root.reach : root.height - root.radius)
-            width: side ? band : root.width + 2 * root.reach
-            height: side ? Math.max(0, root.height - 2 * root.radius) : band
-
-            RectangularGlow {
-                x: -parent.x
-                y: -parent.y
-                width: root.width
-                height: root.height
-                glowRadius: root.glowRadius
-                spread: 0
-                color: root.shadow ? root.shadow.color : "transparent"
-                cornerRadius: root.radius + glowRadius
-            }
-        }
+        hollow: root.opaqueTarget ? Math.max(root.radius, 0.5) : 0
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Qel.Ui
 import Qel.Home
 
@@ -46,41 +45,33 @@ Item {
                    offsetX: 0, offsetY: 16, blur: 40 })
     }
 
-    // The page behind, blurred, inside the bar's rounded shape.
-    Item {
-        id: frosted
+    // The page behind, blurred, inside the bar's rounded shape: taken at an
+    // eighth of the bar's size and stretched back over it, which softens it
+    // as much as the surface in front lets show, without a blur pass.
+    ShaderEffectSource {
+        id: behind
+        objectName: "barBackdrop"
+        anchors.fill: parent
+        visible: false
+        live: bar.visible
+        sourceItem: bar.backdrop
+        textureSize: Qt.size(Math.max(1, Math.ceil(width / 8)), Math.max(1, Math.ceil(height / 8)))
+        // A mapping is no dependency of a binding: name everything that
+        // moves the bar over its backdrop, or the blur keeps showing the
+        // part of the page that lay behind the bar before it was placed.
+        sourceRect: {
+            if (!bar.backdrop)
+                return Qt.rect(0, 0, 0, 0)
+            void [bar.x, bar.y, bar.width, bar.height, slide.y, bar.backdrop.x, bar.backdrop.y]
+            return bar.mapToItem(bar.backdrop, 0, 0, bar.width, bar.height)
+        }
+    }
+    RoundedTexture {
+        objectName: "barFrost"
         anchors.fill: parent
         visible: bar.backdrop !== null
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: frosted.width
-                height: frosted.height
-                radius: height / 2
-            }
-        }
-        ShaderEffectSource {
-            id: behind
-            objectName: "barBackdrop"
-            anchors.fill: parent
-            visible: false
-            live: bar.visible
-            sourceItem: bar.backdrop
-            // A mapping is no dependency of a binding: name everything that
-            // moves the bar over its backdrop, or the blur keeps showing the
-            // part of the page that lay behind the bar before it was placed.
-            sourceRect: {
-                if (!bar.backdrop)
-                    return Qt.rect(0, 0, 0, 0)
-                void [bar.x, bar.y, bar.width, bar.height, slide.y, bar.backdrop.x, bar.backdrop.y]
-                return bar.mapToItem(bar.backdrop, 0, 0, bar.width, bar.height)
-            }
-        }
-        FastBlur {
-            anchors.fill: parent
-            source: behind
-            radius: 32
-        }
+        source: behind
+        radius: height / 2
     }
     Rectangle {
         anchors.fill: parent

@@ -9,25 +9,21 @@ Item {
     id: root
     function start() { model.start() }
 
+    // The dialog draws with effects that nothing else on the pages holding
+    // the offer needs: its file is loaded on the first offer, not with them.
+    property Component offerDialog: null
+
     FreeMemberOfferModel {
         id: model
-        onOfferRequested: (request) => offerDialog.createObject(root, { request: request }).open()
-    }
-
-    Component {
-        id: offerDialog
-        QelRewardDialog {
-            property var request
-            actionObjectName: "freeOfferClaim"
-            title: request.title
-            amount: request.amount
-            caption: request.caption
-            actionLabel: request.actionLabel
-            secondaryLabel: request.secondaryLabel
-            onFinished: (result) => {
+        onOfferRequested: (request) => {
+            if (!root.offerDialog)
+                root.offerDialog = Qt.createComponent("FreeMemberOfferDialog.qml")
+            const dialog = root.offerDialog.createObject(root, { request: request })
+            dialog.finished.connect((result) => {
                 model.answer(request.token, result)
-                destroy()
-            }
+                dialog.destroy()
+            })
+            dialog.open()
         }
     }
 }

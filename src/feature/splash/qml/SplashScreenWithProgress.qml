@@ -68,6 +68,9 @@ Rectangle {
             objectName: "splashStillRocket"
             anchors.fill: parent
             visible: !splash.animation
+            // Drawn off the window's thread: the animation usually shows
+            // instead, and the splash's first frame need not wait for it.
+            asynchronous: true
             source: Assets.image("splash/splash_rocket.svg")
             sourceSize: Qt.size(240, 240)
             fillMode: Image.PreserveAspectFit
