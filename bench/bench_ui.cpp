@@ -32,9 +32,10 @@
 // failed check ends the benchmark with an error instead of a figure. QEL_BENCH_CLIENT_LOG=FILE keeps
 // what the client printed over the cycles (its log lines carry times).
 // For memory profiles: QEL_BENCH_CLIENT_WRAPPER="heaptrack -o FILE" starts
-// the client under that command (split at spaces; its figures then are the
-// wrapper's), and QEL_BENCH_SMAPS_DIR=DIR keeps both windows'
-// /proc/<pid>/smaps at the moment their resident memory is read.
+// the client under that command in the window and the connect runs (split at
+// spaces; its figures then are the wrapper's, and the stop goes to the
+// wrapper, which must pass it on to the client), and QEL_BENCH_SMAPS_DIR=DIR
+// keeps both windows' /proc/<pid>/smaps at the moment their resident memory is read.
 
 #include "support/client_liveness.h"
 #include "support/client_process.h"
@@ -124,6 +125,13 @@ double residentKb(qint64 pid)
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble();
     return 0;
+}
+
+// The command QEL_BENCH_CLIENT_WRAPPER names (a profiler, say), split at
+// spaces; the client starts under it in both the window and connect runs.
+QStringList clientWrapper()
+{
+    return qEnvironmentVariable("QEL_BENCH_CLIENT_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // With QEL_BENCH_SMAPS_DIR set: the process's mappings as they stand, kept
@@ -298,9 +306,7 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs, i
     }
     QElapsedTimer timer;
     timer.start();
-    const QStringList wrapper =
-        qEnvironmentVariable("QEL_BENCH_CLIENT_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!client.start(QStringLiteral(QEL_CLIENT), {}, wrapper)) {
+    if (!client.start(QStringLiteral(QEL_CLIENT), {}, clientWrapper())) {
         std::fprintf(stderr, "the client did not start:\n%s\n", client.output().constData());
         return std::nullopt;
     }
@@ -506,7 +512,8 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
             c.stopStartedHelper();
         }
     } helperStop{client};
-    if (!client.start(QStringLiteral(QEL_CLIENT)) || !client.waitFor(QStringLiteral("connectButton"), 60'000) ||
+    if (!client.start(QStringLiteral(QEL_CLIENT), {}, clientWrapper()) ||
+        !client.waitFor(QStringLiteral("connectButton"), 60'000) ||
         !settled(client)) {
         std::fprintf(stderr, "the client never showed home:\n%s\n", client.output().constData());
         return std::nullopt;
