@@ -33,9 +33,10 @@
 // what the client printed over the cycles (its log lines carry times), and
 // for each window run what it printed up to the memory reading (FILE-<run>).
 // For memory profiles: QEL_BENCH_CLIENT_WRAPPER="heaptrack -o FILE" starts
-// the client under that command (split at spaces; its figures then are the
-// wrapper's), and QEL_BENCH_SMAPS_DIR=DIR keeps both windows'
-// /proc/<pid>/smaps at the moment their resident memory is read.
+// the client under that command in the window and the connect runs (split at
+// spaces; its figures then are the wrapper's, and the stop goes to the
+// wrapper, which must pass it on to the client), and QEL_BENCH_SMAPS_DIR=DIR
+// keeps both windows' /proc/<pid>/smaps at the moment their resident memory is read.
 
 #include "support/client_liveness.h"
 #include "support/client_process.h"
@@ -125,6 +126,13 @@ double residentKb(qint64 pid)
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble();
     return 0;
+}
+
+// The command QEL_BENCH_CLIENT_WRAPPER names (a profiler, say), split at
+// spaces; the client starts under it in both the window and connect runs.
+QStringList clientWrapper()
+{
+    return qEnvironmentVariable("QEL_BENCH_CLIENT_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // With QEL_BENCH_SMAPS_DIR set: the process's mappings as they stand, kept
@@ -311,9 +319,7 @@ std::optional<WindowRun> runWindow(const QString& base, int idleMs, int cpuMs, i
     }
     QElapsedTimer timer;
     timer.start();
-    const QStringList wrapper =
-        qEnvironmentVariable("QEL_BENCH_CLIENT_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!client.start(QStringLiteral(QEL_CLIENT), {}, wrapper)) {
+    if (!client.start(QStringLiteral(QEL_CLIENT), {}, clientWrapper())) {
         std::fprintf(stderr, "the client did not start:\n%s\n", client.output().constData());
         return std::nullopt;
     }
@@ -520,7 +526,8 @@ std::optional<ConnectRun> runConnect(const QString& base, int cycles, int cpuMs)
             c.stopStartedHelper();
         }
     } helperStop{client};
-    if (!client.start(QStringLiteral(QEL_CLIENT)) || !client.waitFor(QStringLiteral("connectButton"), 60'000) ||
+    if (!client.start(QStringLiteral(QEL_CLIENT), {}, clientWrapper()) ||
+        !client.waitFor(QStringLiteral("connectButton"), 60'000) ||
         !settled(client)) {
         std::fprintf(stderr, "the client never showed home:\n%s\n", client.output().constData());
         return std::nullopt;

@@ -167,8 +167,23 @@ void QtTrayService::setIcon(const QString& asset, bool isTemplate)
     ensureIcon();
     if (!m_icon)
         return;
-    m_icon->setIcon(trayIconImage(asset, isTemplate));
+    m_icon->setIcon(picture(asset, isTemplate));
     m_icon->show();
+}
+
+QIcon QtTrayService::picture(const QString& asset, bool isTemplate)
+{
+    // A template takes the palette's colours: a new palette draws anew.
+    const qint64 palette = QGuiApplication::palette().cacheKey();
+    if (palette != m_picturesPalette) {
+        m_pictures.clear();
+        m_picturesPalette = palette;
+    }
+    const QString key = isTemplate ? asset + QStringLiteral("#template") : asset;
+    auto it = m_pictures.constFind(key);
+    if (it == m_pictures.cend())
+        it = m_pictures.insert(key, trayIconImage(asset, isTemplate));
+    return *it;
 }
 
 void QtTrayService::setToolTip(const QString& text)

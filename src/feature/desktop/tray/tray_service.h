@@ -7,6 +7,7 @@
 #include "feature/desktop/tray/tray_menu.h"
 #include "foundation/providers/provider_container.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -71,8 +72,15 @@ private:
     void ensureIcon();
     void fillMenu(QMenu* menu, const QList<TrayMenuItem>& items);
     void applyToolTip();
+    QIcon picture(const QString& asset, bool isTemplate);
 
     QPointer<QSystemTrayIcon> m_icon;
+    // Each asset's picture is built once per palette and set again as the
+    // same icon: a fresh icon for every blink would leave its scaled copies in
+    // the toolkit's pixmap cache under new keys, heap that grows with every
+    // connect until that cache is full.
+    QHash<QString, QIcon> m_pictures;
+    qint64 m_picturesPalette = 0;
     std::unique_ptr<QMenu> m_menu;
     QString m_toolTip;
     QString m_speed;
