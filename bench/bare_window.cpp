@@ -1,11 +1,14 @@
 // The reference of the window benchmarks: the least a Qt Quick program of
 // the same Qt does to show a 400x740 window. It prints "frame" once its
 // first frame is on screen and then idles until it is terminated.
-//   bench_bare_window [--disc SIZE]
+//   bench_bare_window [--disc SIZE [--fps RATE]]
 // With --disc it animates, every frame, a disc of SIZE pixels (a gradient
 // turning and a dot going round it): what a window showing one moving orb
-// and nothing else costs. A line "frames" on its standard input is answered
-// with "frames N", the frames it has presented so far.
+// and nothing else costs. With --fps it moves the disc only about RATE
+// times a second, at the screen's frames nearest to that (the frames
+// between draw nothing), as a client whose motion needs no more does. A
+// line "frames" on its standard input is answered with "frames N", the
+// frames it has presented so far.
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -18,7 +21,7 @@
 
 namespace {
 
-QByteArray discQml(int size)
+QByteArray discQml(int size, double fps)
 {
     return QByteArrayLiteral(R"(
 import QtQuick
@@ -41,12 +44,22 @@ Item {
         rotation: angle * 180 / Math.PI
     }
     FrameAnimation {
+        property real due: 0
         running: true
-        onTriggered: disc.angle = (disc.angle + frameTime * 2 * Math.PI / 9) % (2 * Math.PI)
+        onTriggered: {
+            due += frameTime
+            if (due < %2)
+                return
+            disc.angle = (disc.angle + due * 2 * Math.PI / 9) % (2 * Math.PI)
+            due = 0
+        }
     }
 }
 )")
-        .replace("%1", QByteArray::number(size));
+        .replace("%1", QByteArray::number(size))
+        // The least time between two moves: four fifths of the rate's
+        // interval, so the screen's frame nearest to it moves the disc.
+        .replace("%2", QByteArray::number(fps > 0 ? 0.8 / fps : 0.0));
 }
 
 }  // namespace
@@ -57,6 +70,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     const qsizetype discAt = args.indexOf(QStringLiteral("--disc"));
     const int disc = discAt >= 0 ? args.value(discAt + 1).toInt() : 0;
+    const qsizetype fpsAt = args.indexOf(QStringLiteral("--fps"));
+    const double fps = fpsAt >= 0 ? args.value(fpsAt + 1).toDouble() : 0;
 
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -64,7 +79,7 @@ int main(int argc, char* argv[])
     view.resize(400, 740);
     if (disc > 0) {
         QQmlComponent component(view.engine());
-        component.setData(discQml(disc), QUrl());
+        component.setData(discQml(disc, fps), QUrl());
         auto* item = qobject_cast<QQuickItem*>(component.create());
         if (!item) {
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

@@ -18,8 +18,9 @@
 //   growth over the first 200 cycles and over the rest (of 500), where it
 //   should have levelled off;
 // - CPU of the client connected with its window shown (the orb moving), and
-//   of a reference window animating, every frame, a disc of the orb's size,
-//   over the same seconds, with both frame rates;
+//   of a reference window animating a disc of the orb's size at the rate the
+//   client draws (measured first), over the same seconds, with both frame
+//   rates;
 // - CPU of the client connected with its window closed into the tray, and of
 //   the bare window over the same seconds.
 // Each figure is printed with its goal and whether it is met.
@@ -54,6 +55,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -479,12 +481,25 @@ bool shownConnected(test::ClientProcess& client, int cpuMs, ConnectRun& out)
         std::fprintf(stderr, "could not connect:\n%s\n", client.output().right(4000).constData());
         return false;
     }
+    // The client's own frame rate first: the reference moves its disc as
+    // often, so the two windows are compared frame for frame.
+    clientFrames(client);  // starts the count
+    idle(2000);
+    const double rateFrom = clientFrames(client);
+    QElapsedTimer rateWall;
+    rateWall.start();
+    idle(3000);
+    const double rate = (clientFrames(client) - rateFrom) * 1000.0 / double(rateWall.elapsed());
+    if (rateFrom < 0 || !(rate > 0)) {
+        std::fprintf(stderr, "FAILED: no figure for %s: the client drew no frames while connected\n", figure);
+        return false;
+    }
     BareWindow disc;
-    if (disc.start(QStringLiteral(QEL_BARE_WINDOW), {QStringLiteral("--disc"), QString::number(kOrbSize)}) < 0) {
+    if (disc.start(QStringLiteral(QEL_BARE_WINDOW), {QStringLiteral("--disc"), QString::number(kOrbSize),
+                                                     QStringLiteral("--fps"), QString::number(rate, 'f', 1)}) < 0) {
         std::fprintf(stderr, "the disc reference showed no frame\n");
         return false;
     }
-    clientFrames(client);  // starts the count
     idle(2000);
     if (!connectedAndLive(client, ClientPlace::windowShown, disc, figure))
         return false;
@@ -651,10 +666,13 @@ int connectFigures(const QString& base, int runs, int cycles, int cpuMs)
                     cycles - kFirstStretch, cycles, median(rest), verdict(median(rest) <= 512));
     if (cpuMs > 0) {
         const double shownRatio = median(shown) / median(disc);
+        // Only frames drawn as often compare: the rates must agree within a tenth.
+        const bool sameRate = std::abs(median(shownFps) - median(discFps)) <= 0.1 * median(discFps);
         std::printf("CPU connected, window shown, over %d s: %.2f %% of one core at %.1f fps; disc reference "
-                    "(%d px, every frame) %.2f %% at %.1f fps; ratio %.2f: %s (goal <= 2)\n",
+                    "(%d px, moved at the client's rate) %.2f %% at %.1f fps%s; ratio %.2f: %s (goal <= 2)\n",
                     cpuMs / 1000, median(shown), median(shownFps), kOrbSize, median(disc), median(discFps),
-                    shownRatio, verdict(shownRatio <= 2.0));
+                    sameRate ? "" : " (NOT the same rate: no fair comparison)", shownRatio,
+                    verdict(sameRate && shownRatio <= 2.0));
         std::printf("CPU connected, window closed to the tray, over %d s: %.2f %% of one core: %s (goal <= 0.5); "
                     "bare window shown %.2f %%; ratio %s\n",
                     cpuMs / 1000, median(hidden), verdict(median(hidden) <= 0.5), median(bare),

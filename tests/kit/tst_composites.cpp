@@ -1,6 +1,7 @@
 // The kit's composite components in a real window: the segmented control
 // and the pager, the sign-in fields and code entry, the header on the hero
-// band, and the reward dialog's resting states.
+// band, the reward dialog's resting states, and an item kept over another
+// one elsewhere in the tree.
 
 #include "core/links/link_providers.h"
 #include "core/ui/theme.h"
@@ -529,6 +530,69 @@ QelAgreementPage { agreementType: "user-agreement"; title: "Terms" }
         QVERIFY(ui.find("agreementText")->isVisible());
         QVERIFY(!ui.find("agreementFailure")->isVisible());
         QVERIFY(!ui.find("agreementSpinner")->isVisible());
+    }
+    // A follower on a stage stays over its target in a scrolling list
+    // through everything that moves the target: the list scrolling, the
+    // column above it laying out anew, the target growing, the list moving
+    // and the target changing parents.
+    void followerStaysOverItsTarget()
+    {
+        UiHarness ui;
+        QVERIFY(ui.loadQml(R"(
+import QtQuick
+import Qel.Ui
+Item {
+    Flickable {
+        objectName: "list"
+        x: 10; y: 30; width: 300; height: 400
+        contentHeight: 2000
+        Column {
+            objectName: "column"
+            y: 20
+            Rectangle { objectName: "above"; width: 50; height: 100 }
+            Item {
+                objectName: "slot"
+                width: 120; height: 80
+                Item { id: followed; objectName: "target"; x: 15; y: 5; width: 60; height: 40 }
+            }
+        }
+    }
+    Item {
+        objectName: "otherSlot"
+        x: 200; y: 500; width: 10; height: 10
+    }
+    Item {
+        x: 7; y: 11
+        Follower { objectName: "follower"; target: followed }
+    }
+}
+)"));
+        auto* target = qobject_cast<QQuickItem*>(ui.findObject(QStringLiteral("target")));
+        auto* follower = qobject_cast<QQuickItem*>(ui.findObject(QStringLiteral("follower")));
+        QVERIFY(target && follower);
+        const auto over = [&] {
+            const QRectF want = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            const QRectF got = follower->mapRectToScene(QRectF(0, 0, follower->width(), follower->height()));
+            if (want == got)
+                return true;
+            qWarning("target at %g,%g %gx%g, follower at %g,%g %gx%g", want.x(), want.y(), want.width(), want.height(),
+                     got.x(), got.y(), got.width(), got.height());
+            return false;
+        };
+        QVERIFY(over());
+        ui.findObject(QStringLiteral("list"))->setProperty("contentY", 130);
+        QVERIFY(over());
+        ui.findObject(QStringLiteral("above"))->setProperty("height", 170);
+        QVERIFY(over());
+        target->setSize(QSizeF(90, 70));
+        QVERIFY(over());
+        ui.findObject(QStringLiteral("list"))->setProperty("x", 44);
+        QVERIFY(over());
+        target->setParentItem(qobject_cast<QQuickItem*>(ui.findObject(QStringLiteral("otherSlot"))));
+        QVERIFY(over());
+        // The old way no longer moves it.
+        ui.findObject(QStringLiteral("list"))->setProperty("contentY", 0);
+        QVERIFY(over());
     }
 };
 

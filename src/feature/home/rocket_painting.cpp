@@ -95,9 +95,6 @@ void RocketPainting::paint(QPainter* painter)
     case Kind::Arc:
         rocket::paintArc(painter, box);
         break;
-    case Kind::Orbit:
-        rocket::paintOrbit(painter, box);
-        break;
     }
 }
 

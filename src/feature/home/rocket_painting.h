@@ -1,9 +1,9 @@
 #pragma once
 // One layer of the launch orb drawn in C++: the rocket alone (the brand
-// mark), the disc's inside (sky and rocket, clipped to the circle), the
-// igniting arc or the orbit ring. The rocket and the disc repaint only when
-// their phase or time changes; the arc and the orbit never repaint (QML
-// turns them), so a still scene does no work per frame.
+// mark), the disc's inside (sky and rocket, clipped to the circle) or the
+// igniting arc. The rocket and the disc repaint only when their phase or
+// time changes; the arc never repaints (QML turns it), so a still scene
+// does no work per frame.
 
 #include "feature/home/rocket_phase.h"
 
@@ -21,10 +21,10 @@ class RocketPainting : public QQuickPaintedItem {
     Q_PROPERTY(QString phase READ phaseName WRITE setPhaseName NOTIFY phaseChanged)
     // Scene time in seconds.
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
-    // Room around the drawn box (the orbit's satellite reaches beyond it).
+    // Room around the drawn box.
     Q_PROPERTY(double margin READ margin WRITE setMargin NOTIFY marginChanged)
 public:
-    enum class Kind { Rocket, Disc, Arc, Orbit };
+    enum class Kind { Rocket, Disc, Arc };
     Q_ENUM(Kind)
 
     explicit RocketPainting(QQuickItem* parent = nullptr);

@@ -193,29 +193,4 @@ void paintArc(QPainter* painter, const QRectF& box)
     painter->restore();
 }
 
-void paintOrbit(QPainter* painter, const QRectF& box)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    const QPointF c = box.center();
-    const double radius = box.width() / 2;
-    painter->setBrush(withAlpha(kTeal, 0.45));
-    for (int i = 0; i < 72; ++i) {
-        const double a = 2 * kRocketPi * i / 72;
-        painter->drawEllipse(c + QPointF(radius * std::cos(a), radius * std::sin(a)), 0.9, 0.9);
-    }
-    const QPointF top = c + QPointF(0, -radius);
-    // The satellite's glow: a soft disc of radius 9 blurred by 5.
-    QRadialGradient glow(top, 9 + 10);
-    glow.setColorAt(0, withAlpha(kTeal, 0.35));
-    glow.setColorAt(9.0 / 19, withAlpha(kTeal, 0.2));
-    glow.setColorAt(1, withAlpha(kTeal, 0));
-    painter->setBrush(glow);
-    painter->drawEllipse(top, 19, 19);
-    painter->setBrush(kTeal);
-    painter->drawEllipse(top, 5, 5);
-    painter->restore();
-}
-
 }  // namespace qel::rocket

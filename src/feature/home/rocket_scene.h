@@ -58,8 +58,5 @@ QList<GroundCircle> ground(RocketPhase phase, QSizeF disc);
 void paintRocket(QPainter* painter, const QRectF& box, RocketPhase phase, double seconds);
 void paintSky(QPainter* painter, const QRectF& box, RocketPhase phase, double seconds);
 void paintArc(QPainter* painter, const QRectF& box);
-// Dots around the circle of the box and the satellite at its top; reaches
-// 9 px beyond the box for the satellite's glow.
-void paintOrbit(QPainter* painter, const QRectF& box);
 
 }  // namespace qel::rocket

@@ -10,6 +10,9 @@ Item {
     required property HomeConnectionModel model
     // The orb's scene time (the gallery pictures a moment with it).
     property alias orbTime: orb.time
+    // Where the orb draws what changes every frame (see QelRocketOrb).
+    property alias orbStage: orb.stage
+    readonly property alias orbMoving: orb.moving
 
     implicitHeight: column.implicitHeight + 48
 

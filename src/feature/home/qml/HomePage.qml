@@ -35,8 +35,16 @@ Item {
         onScreen: page.Motion.onScreen
     }
 
+    // While the orb moves, the page around it stands still: it is drawn
+    // once into one picture (again only when something in it changes, a
+    // figure ticking once a second), and a frame draws that picture and the
+    // orb's moving parts on the stage above it.
     QelBackground {
+        id: background
         anchors.fill: parent
+        layer.enabled: card.orbMoving
+        // Drawn one to one: no filtering to pay for.
+        layer.smooth: false
 
         HomeHeader {
             id: header
@@ -88,6 +96,7 @@ Item {
                         objectName: "connectionCard"
                         width: parent.width
                         model: connection
+                        orbStage: orbStage
                     }
                     Item {
                         width: 1
@@ -100,20 +109,33 @@ Item {
                     }
                 }
             }
+        }
+    }
 
-            FloatingConnectButton {
-                objectName: "floatingConnectBar"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 20
-                width: Math.min(720, parent.width - 40)
-                model: connection
-                backdrop: list
-            }
+    // Over the page's picture, clipped as the list is: the orb's moving
+    // parts, then what floats over the list.
+    Item {
+        anchors.fill: parent
+        anchors.topMargin: header.height
 
-            FloatBallLayer {
-                anchors.fill: parent
-            }
+        Item {
+            id: orbStage
+            anchors.fill: parent
+            clip: true
+        }
+
+        FloatingConnectButton {
+            objectName: "floatingConnectBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            width: Math.min(720, parent.width - 40)
+            model: connection
+            backdrop: list
+        }
+
+        FloatBallLayer {
+            anchors.fill: parent
         }
     }
 

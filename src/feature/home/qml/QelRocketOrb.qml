@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Qel.Ui
 import Qel.Home
 
@@ -14,6 +15,10 @@ Item {
     property real size: 236
     // The scene time in seconds; set it to picture a moment.
     property real time: 0
+    // Where the parts that change every frame draw: an item laid over a
+    // cached picture of the page, so their motion never redraws the page
+    // into it. Without one they draw in the orb itself.
+    property Item stage: null
     signal tapped()
 
     // Still when hidden: the window closed to the tray or minimised counts too.
@@ -41,21 +46,33 @@ Item {
         time: orb.time
     }
 
+    // In orbit everything moves slowly (a turn in 9 s, a swell in 3 s): a
+    // new picture at least 25 ms after the last carries it smoothly, on a
+    // 60 Hz screen every second frame, and the frames between draw nothing.
+    // The igniting arc spins fast and takes every frame. The scene always
+    // moves by the time that passed.
     FrameAnimation {
+        readonly property real least: orb.orbit ? 0.025 : 0
+        property real due: 0
         running: orb.moving
-        onTriggered: orb.time = (orb.time + frameTime) % 9
+        onTriggered: {
+            due += frameTime
+            if (due < least)
+                return
+            orb.time = (orb.time + due) % 9
+            due = 0
+        }
     }
 
+    // What stands still draws here, in the orb: on the home page that is
+    // inside the page's cached picture. The swelling ring's fill inside the
+    // inner ring keeps its middle strength there.
     Rectangle {
-        id: outer
         anchors.centerIn: parent
-        width: orb.size
-        height: orb.size
+        width: orb.size - 52
+        height: width
         radius: width / 2
-        color: Theme.alpha(scene.ringColour, 0.05 + 0.02 * scene.pulse)
-        border.width: 1
-        border.color: Theme.alpha(scene.ringColour, 0.18)
-        scale: 1 + 0.03 * scene.pulse
+        color: Theme.alpha(scene.ringColour, 0.06)
     }
     Rectangle {
         anchors.centerIn: parent
@@ -65,24 +82,6 @@ Item {
         color: Theme.alpha(scene.ringColour, 0.07)
         border.width: 1
         border.color: Theme.alpha(scene.ringColour, 0.24)
-    }
-    RocketPainting {
-        anchors.centerIn: parent
-        visible: orb.phase === "igniting"
-        width: orb.size - 26
-        height: width
-        kind: RocketPainting.Arc
-        rotation: scene.arcTurn
-    }
-    RocketPainting {
-        anchors.centerIn: parent
-        visible: orb.orbit
-        // Room beyond the ring for the satellite's glow.
-        margin: 20
-        width: orb.size * 0.89 + 2 * margin
-        height: width
-        kind: RocketPainting.Orbit
-        rotation: scene.orbitTurn
     }
 
     Item {
@@ -125,21 +124,126 @@ Item {
             radius: width / 2
             gradient: Theme.accentGradient
         }
-        RocketPainting {
-            anchors.fill: parent
-            kind: RocketPainting.Disc
-            phase: orb.phase
-            time: orb.time
-        }
-        QelFocusRing {
-            cornerRadius: width / 2
-            visible: orb.activeFocus
-        }
         MouseArea {
             id: press
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: orb.tapped()
+        }
+    }
+
+    // What moves draws on the stage, kept over the orb: the swelling ring
+    // around the inner one, the arc or the orbit, and the disc's sky and
+    // rocket (with the focus ring over them).
+    Follower {
+        parent: orb.stage ? orb.stage : orb
+        target: orb
+        visible: orb.visible
+
+        Rectangle {
+            // The ring's fill from the inner ring out, 1 px short of its rim.
+            anchors.centerIn: parent
+            width: orb.size * (1 + 0.03 * scene.pulse) - 2
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: (width - (orb.size - 52)) / 2
+            border.color: Theme.alpha(scene.ringColour, 0.05 + 0.02 * scene.pulse)
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: orb.size * (1 + 0.03 * scene.pulse)
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.alpha(scene.ringColour, 0.18)
+        }
+        RocketPainting {
+            anchors.centerIn: parent
+            visible: orb.phase === "igniting"
+            width: orb.size - 26
+            height: width
+            kind: RocketPainting.Arc
+            rotation: scene.arcTurn
+        }
+        Item {
+            // The orbit: 72 dots round it and the satellite at its top,
+            // turning as one. Small parts: a frame shades the dots and the
+            // satellite, not a square picture of the whole ring.
+            id: orbit
+            anchors.centerIn: parent
+            visible: orb.orbit
+            width: orb.size * 0.89
+            height: width
+            rotation: scene.orbitTurn
+            Repeater {
+                model: orbit.visible ? 72 : 0
+                Rectangle {
+                    required property int index
+                    readonly property real angle: 2 * Math.PI * index / 72
+                    x: orbit.width / 2 * (1 + Math.cos(angle)) - 0.9
+                    y: orbit.height / 2 * (1 + Math.sin(angle)) - 0.9
+                    width: 1.8
+                    height: 1.8
+                    radius: 0.9
+                    antialiasing: true
+                    color: Theme.alpha(Theme.teal, 0.45)
+                }
+            }
+            // The satellite's glow: a soft disc of radius 9 blurred by 10.
+            Shape {
+                x: orbit.width / 2 - 19
+                y: -19
+                width: 38
+                height: 38
+                ShapePath {
+                    strokeWidth: -1
+                    fillGradient: RadialGradient {
+                        centerX: 19
+                        centerY: 19
+                        centerRadius: 19
+                        focalX: 19
+                        focalY: 19
+                        GradientStop { position: 0; color: Theme.alpha(Theme.teal, 0.35) }
+                        GradientStop { position: 9 / 19; color: Theme.alpha(Theme.teal, 0.2) }
+                        GradientStop { position: 1; color: Theme.alpha(Theme.teal, 0) }
+                    }
+                    PathAngleArc {
+                        centerX: 19
+                        centerY: 19
+                        radiusX: 19
+                        radiusY: 19
+                        startAngle: 0
+                        sweepAngle: 360
+                    }
+                }
+            }
+            Rectangle {
+                x: orbit.width / 2 - 5
+                y: -5
+                width: 10
+                height: 10
+                radius: 5
+                antialiasing: true
+                color: Theme.teal
+            }
+        }
+        Item {
+            anchors.centerIn: parent
+            width: orb.discSize
+            height: orb.discSize
+            scale: discArea.scale
+            RocketPainting {
+                anchors.fill: parent
+                kind: RocketPainting.Disc
+                phase: orb.phase
+                time: orb.time
+            }
+            QelFocusRing {
+                cornerRadius: width / 2
+                visible: orb.activeFocus
+            }
         }
     }
 }
