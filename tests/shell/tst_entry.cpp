@@ -29,6 +29,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QString kUserInfo = QStringLiteral("/api/get_userinfo");
+// A request goes out after a chain of replies and stored preferences; on a
+// loaded machine that chain can take longer than QTRY's five seconds.
+constexpr int kReplyMs = 30'000;
 
 class EntryWorld : public ShellWorld {
 public:
@@ -109,14 +112,14 @@ private slots:
         ConnectNotifier* connect = w.container->read(connectNotifierProvider);
         QVERIFY(!finish(connect->toggle()));
         QVERIFY(connect->state().isConnected());
-        QTRY_COMPARE(w.requestsTo(QStringLiteral("/api/start_connect")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/start_connect")).size(), 1, kReplyMs);
         clock->advance(2000);  // a connection counts once it lasted a second
 
         QVERIFY(!finishAfterASecond(*clock, connect->toggle()));
         QVERIFY(connect->state().isDisconnected());
-        QTRY_COMPARE(w.requestsTo(QStringLiteral("/api/stop_connect")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/stop_connect")).size(), 1, kReplyMs);
         QCOMPARE(w.container->read(connectionHistoryProvider)->state().size(), 1);
-        QTRY_COMPARE(w.requestsTo(QStringLiteral("/api/report_device")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/report_device")).size(), 1, kReplyMs);
 
         // A failed connect ends in an error toast the window shows.
         w.fail(QStringLiteral("/api/auto_node_list"), 500, 1);
@@ -152,7 +155,7 @@ private slots:
         countRefreshes(entry);
         entry.attach(*w.container);
         QTRY_VERIFY(entry.refreshRunning());
-        QTRY_COMPARE(w.requestsTo(kUserInfo).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(kUserInfo).size(), 1, kReplyMs);
         entry.resumed();
         entry.resumed();
         w.service.releaseHeld();
@@ -192,7 +195,7 @@ private slots:
         AppEntry entry;
         countRefreshes(entry);
         entry.attach(*w.container);
-        QTRY_COMPARE(w.requestsTo(kUserInfo).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(kUserInfo).size(), 1, kReplyMs);
         auto* selection = w.container->read(serverSelectionNotifierProvider);
         CountryModel tokyo{QStringLiteral("11"), QStringLiteral("Tokyo Free"), QStringLiteral("JP"), GroupLevel::free};
         if (!userChoice.isEmpty())
@@ -254,7 +257,7 @@ private slots:
         emit connect->changed();
         QCOMPARE(session->connectingLine()->key(), first.key());
 
-        QTRY_COMPARE(w.requestsTo(QStringLiteral("/api/auto_node_list")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/auto_node_list")).size(), 1, kReplyMs);
         w.service.releaseHeld();
         QTRY_VERIFY(press.done());
         QVERIFY(!press.error());
@@ -280,8 +283,8 @@ private slots:
         wait(w.container->read(localePreferencesProvider)->changeLocale(AppLocale::de));
         QCOMPARE(LocaleSettings::instance().currentLocale(), AppLocale::en);  // not yet
         QTRY_COMPARE(LocaleSettings::instance().currentLocale(), AppLocale::de);
-        QTRY_COMPARE(w.requestsTo(kUserInfo).size(), accounts + 1);
-        QTRY_VERIFY(w.requestsTo(QStringLiteral("/api/region_list")).size() >= regions + 2);  // lines and catalogue
+        QTRY_COMPARE_WITH_TIMEOUT(w.requestsTo(kUserInfo).size(), accounts + 1, kReplyMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.requestsTo(QStringLiteral("/api/region_list")).size() >= regions + 2, kReplyMs);  // lines and catalogue
         LocaleSettings::instance().setLocale(AppLocale::en);
     }
 };
