@@ -21,7 +21,7 @@ Item {
         id: layers
         objectName: "pageLayers"
         anchors.fill: parent
-        layer.enabled: true
+        layer.enabled: false
 
         GradientFill {
             anchors.fill: parent
