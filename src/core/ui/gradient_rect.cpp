@@ -7,17 +7,12 @@
 
 namespace qel {
 
-GradientRect::GradientRect(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
-}
+GradientRect::GradientRect(QQuickItem* parent) : SharedPicture(parent) {}
 
 void GradientRect::changedLook()
 {
     emit appearanceChanged();
-    update();
+    changedPicture();
 }
 
 void GradientRect::setGradient(const QelGradient& g)
@@ -60,11 +55,29 @@ void GradientRect::setBorderWidth(qreal w)
     changedLook();
 }
 
-void GradientRect::paint(QPainter* painter)
+QString GradientRect::pictureKey() const
 {
+    if (m_gradient.stops.isEmpty() && m_color.alpha() == 0 && (m_borderWidth <= 0 || m_borderColor.alpha() == 0))
+        return {};
+    QString key = QStringLiteral("gradientRect:%1,%2,%3,%4:").arg(m_gradient.x1).arg(m_gradient.y1).arg(m_gradient.x2).arg(m_gradient.y2);
+    for (const QGradientStop& stop : m_gradient.stops)
+        key += QStringLiteral("%1=%2;").arg(stop.first).arg(stop.second.rgba(), 0, 16);
+    return key + QStringLiteral(":%1:%2:%3:%4x%5")
+                     .arg(m_color.rgba(), 0, 16)
+                     .arg(m_radius)
+                     .arg(m_borderWidth > 0 ? QStringLiteral("%1/%2").arg(m_borderWidth).arg(m_borderColor.rgba(), 0, 16) : QString())
+                     .arg(width())
+                     .arg(height());
+}
+
+QImage GradientRect::picture(QSize pixels, qreal pixelRatio) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     const QRectF box(0, 0, width(), height());
-    if (box.isEmpty())
-        return;
+    QPainter p(&image);
+    p.scale(pixelRatio, pixelRatio);
+    QPainter* painter = &p;
     painter->setRenderHint(QPainter::Antialiasing);
     const qreal inset = m_borderWidth > 0 ? m_borderWidth / 2 : 0;
     const QRectF shape = box.adjusted(inset, inset, -inset, -inset);
@@ -83,6 +96,7 @@ void GradientRect::paint(QPainter* painter)
         QPen pen(m_borderColor, m_borderWidth);
         painter->strokePath(path, pen);
     }
+    return image;
 }
 
 }  // namespace qel

@@ -1,17 +1,19 @@
 #pragma once
 // A rounded rectangle filled with a linear gradient in any direction (the
 // accent gradient runs corner to corner, which Rectangle cannot draw), with
-// an optional border. Painted once per change, never while idle.
+// an optional border. Painted once per look and size, and shared by every
+// rectangle of that look in the window.
 //   GradientRect { gradient: Theme.accentGradient; radius: Theme.radiusCard }
 
 #include "core/ui/qel_tone.h"
 
-#include <QQuickPaintedItem>
+#include "core/ui/shared_picture.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace qel {
 
-class GradientRect : public QQuickPaintedItem {
+class GradientRect : public SharedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qel::QelGradient gradient READ gradient WRITE setGradient NOTIFY appearanceChanged)
@@ -34,10 +36,13 @@ public:
     qreal borderWidth() const { return m_borderWidth; }
     void setBorderWidth(qreal w);
 
-    void paint(QPainter* painter) override;
 
 signals:
     void appearanceChanged();
+
+protected:
+    QString pictureKey() const override;
+    QImage picture(QSize pixels, qreal pixelRatio) const override;
 
 private:
     void changedLook();

@@ -200,12 +200,7 @@ void paintTierBadge(QPainter* p, int tier, qreal size, bool onHero)
     p->restore();
 }
 
-TierBadge::TierBadge(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
-}
+TierBadge::TierBadge(QQuickItem* parent) : SharedPicture(parent) {}
 
 void TierBadge::setTier(int tier)
 {
@@ -213,7 +208,7 @@ void TierBadge::setTier(int tier)
         return;
     m_tier = tier;
     emit appearanceChanged();
-    update();
+    changedPicture();
 }
 
 void TierBadge::setOnHero(bool onHero)
@@ -222,12 +217,23 @@ void TierBadge::setOnHero(bool onHero)
         return;
     m_onHero = onHero;
     emit appearanceChanged();
-    update();
+    changedPicture();
 }
 
-void TierBadge::paint(QPainter* painter)
+QString TierBadge::pictureKey() const
 {
-    paintTierBadge(painter, m_tier, std::min(width(), height()), m_onHero);
+    return QStringLiteral("tierBadge:%1:%2:%3").arg(m_tier).arg(m_onHero).arg(std::min(width(), height()));
+}
+
+QImage TierBadge::picture(QSize pixels, qreal pixelRatio) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixelRatio, pixelRatio);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTierBadge(&painter, m_tier, std::min(width(), height()), m_onHero);
+    return image;
 }
 
 }  // namespace qel

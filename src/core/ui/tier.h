@@ -8,7 +8,7 @@
 
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
+#include "core/ui/shared_picture.h"
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
@@ -46,7 +46,7 @@ QPainterPath tierBadgeBody(int shape);
 // Paints the emblem into a square of side `size` at the painter's origin.
 void paintTierBadge(QPainter* painter, int tier, qreal size, bool onHero);
 
-class TierBadge : public QQuickPaintedItem {
+class TierBadge : public SharedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int tier READ tier WRITE setTier NOTIFY appearanceChanged)
@@ -59,10 +59,12 @@ public:
     bool onHero() const { return m_onHero; }
     void setOnHero(bool onHero);
 
-    void paint(QPainter* painter) override;
-
 signals:
     void appearanceChanged();
+
+protected:
+    QString pictureKey() const override;
+    QImage picture(QSize pixels, qreal pixelRatio) const override;
 
 private:
     int m_tier = 1;
