@@ -1,5 +1,6 @@
 import QtQuick
 import Qel.Ui
+import Qel.History
 
 // One finished connection: flag, name, tier badge, line and tags, its
 // duration, then the bytes each way and the times of day. The whole card
@@ -55,14 +56,11 @@ QelPressable {
                 border.width: 1
                 border.color: Theme.border
 
-                Image {
+                HistoryFlag {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    visible: (root.record.iso || "") !== ""
-                    source: visible ? Assets.flagSource(root.record.iso) : ""
-                    sourceSize: Qt.size(44, 44)
-                    fillMode: Image.PreserveAspectFit
+                    iso: root.record.iso || ""
                     Accessible.ignored: true
                 }
             }

@@ -1,0 +1,45 @@
+#include "feature/history/overview/history_flag.h"
+
+#include "core/ui/assets.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace qel {
+
+void HistoryFlag::setIso(const QString& iso)
+{
+    if (iso == m_iso)
+        return;
+    m_iso = iso;
+    const QUrl source = Assets::flagSource(iso);
+    m_file = source.isEmpty() ? QString() : u':' + source.path();
+    m_proportions = m_file.isEmpty() ? QSizeF() : QSizeF(QSvgRenderer(m_file).defaultSize());
+    emit isoChanged();
+    changedPicture();
+}
+
+QString HistoryFlag::pictureKey() const { return m_file.isEmpty() ? QString() : QStringLiteral("flag:") + m_file; }
+
+// The flag kept to its proportions, centred in the item.
+QRectF HistoryFlag::pictureBox() const
+{
+    QSizeF size = m_proportions;
+    if (size.isEmpty())
+        return boundingRect();
+    size.scale(width(), height(), Qt::KeepAspectRatio);
+    return QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+QImage HistoryFlag::picture(QSize pixels, qreal) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(m_file).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    return image;
+}
+
+}  // namespace qel
+
+#include "moc_history_flag.cpp"
