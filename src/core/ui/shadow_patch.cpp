@@ -1,5 +1,7 @@
 #include "core/ui/shadow_patch.h"
 
+#include "core/ui/shared_picture.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QQuickWindow>
@@ -70,17 +72,7 @@ std::shared_ptr<QSGTexture> shadowTexture(QQuickWindow* window, int quarterPixel
     return texture;
 }
 
-struct ShadowNode : QSGGeometryNode {
-    ShadowNode() : geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
-    {
-        geometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&geometry);
-        setMaterial(&material);
-        material.setFiltering(QSGTexture::Linear);
-    }
-    QSGGeometry geometry;
-    QSGTextureMaterial material;
-    std::shared_ptr<QSGTexture> texture;
+struct ShadowNode : KitTextureNode {
     ShadowKey key{nullptr, -1, 0};
 };
 

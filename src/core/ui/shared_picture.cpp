@@ -2,8 +2,6 @@
 
 #include <QMutex>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
-#include <QSGTextureMaterial>
 
 #include <cmath>
 #include <cstring>
@@ -28,25 +26,22 @@ int g_picturesMade = 0;
 // texture of one kind with the kit's other textures.
 int awayFromPowerOfTwo(int side) { return (side & (side - 1)) == 0 ? side + 1 : side; }
 
-struct PictureNode : QSGGeometryNode {
-    // Triangles, as the kit's shadows draw them: one more way of drawing
-    // would be one more program for the renderer to prepare.
-    PictureNode() : geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 6)
-    {
-        geometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&geometry);
-        setMaterial(&material);
-        material.setFiltering(QSGTexture::Linear);
-    }
-    QSGGeometry geometry;
-    QSGTextureMaterial material;
-    std::shared_ptr<QSGTexture> texture;
+struct PictureNode : KitTextureNode {
+    PictureNode() : KitTextureNode(6) {}
     QString key;
     QRectF box;
     QSizeF used;
 };
 
 }  // namespace
+
+KitTextureNode::KitTextureNode(int vertexCount) : geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), vertexCount)
+{
+    geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+    setGeometry(&geometry);
+    setMaterial(&material);
+    material.setFiltering(QSGTexture::Linear);
+}
 
 SharedPicture::SharedPicture(QQuickItem* parent) : QQuickItem(parent)
 {

@@ -12,8 +12,23 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QSGGeometryNode>
+#include <QSGTextureMaterial>
+
+#include <memory>
 
 namespace qel {
+
+// Triangles from one texture, smoothly sampled, with the material every
+// textured piece of the kit uses: one more kind of drawing (another
+// material, a strip instead of triangles) is one more shader program for a
+// software renderer to prepare.
+struct KitTextureNode : QSGGeometryNode {
+    explicit KitTextureNode(int vertexCount = 0);
+    QSGGeometry geometry;
+    QSGTextureMaterial material;
+    std::shared_ptr<QSGTexture> texture;
+};
 
 class SharedPicture : public QQuickItem {
     Q_OBJECT
