@@ -12,16 +12,17 @@ Item {
     default property alias content: page.data
     clip: true
 
-    // The page's look without its content. It stands still: drawn once into
-    // one texture, so a frame that changes a row or a character costs one
-    // picture here, not the gradients, glows and grid over the whole window
-    // again. Glass panels on the page show it blurred behind them, pictured
-    // once and again only when the page changes size or the palette turns.
+    // The page's look without its content, drawn straight into the window.
+    // Not through a layer of its own: every page would make a new layer
+    // texture, and a software renderer prepares all the programs that draw
+    // into a new texture again, which made opening a page cost as much as
+    // its whole first frame. Glass panels on the page show it blurred behind
+    // them, pictured once and again only when the page changes size or the
+    // palette turns.
     Item {
         id: layers
         objectName: "pageLayers"
         anchors.fill: parent
-        layer.enabled: false
 
         GradientFill {
             anchors.fill: parent
