@@ -15,7 +15,7 @@ QVariant ServerLineModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return row.name;
     case IsoCodeRole:
-        return row.line.isoCode;
+        return row.isoCode;
     case SelectedRole:
         return row.selected;
     default:
@@ -47,10 +47,8 @@ void ServerLineModel::setLines(const QList<CountryModel>& lines, bool chinese, c
     QList<ShownLine> next;
     next.reserve(lines.size());
     for (const CountryModel& line : lines)
-        next.append(ShownLine{line, localizedName(line, chinese), chosen && sameLine(*chosen, line),
+        next.append(ShownLine{localizedName(line, chinese), line.isoCode, chosen && sameLine(*chosen, line),
                               lineSearchText(line, chinese)});
-    if (next == rows())
-        return;
     QStringList keys;
     keys.reserve(lines.size());
     for (const CountryModel& line : lines)

@@ -12,9 +12,11 @@
 
 namespace qel {
 
+// What a row shows and what a search looks in; the line itself stays in
+// the list the rows were made from (a 5,000-line group keeps one copy).
 struct ShownLine {
-    CountryModel line;
     QString name;
+    QString isoCode;
     bool selected = false;
     // What a search looks in (lineSearchText).
     QString searchText;
@@ -34,7 +36,8 @@ public:
     // Shows lines (named in Chinese when chinese) with chosen marked.
     void setLines(const QList<CountryModel>& lines, bool chinese, const std::optional<CountryModel>& chosen);
 
-    const CountryModel& lineAt(int row) const { return rows().at(row).line; }
+    // The rows are made from these lines, in this order.
+    const CountryModel& lineAt(int row) const { return m_from.at(row); }
     const QString& searchTextAt(int row) const { return rows().at(row).searchText; }
 
 private:
