@@ -116,6 +116,7 @@ int main(int argc, char* argv[])
         // holders; from here on the close button asks the shell.
         showApplication(container);
         shell.start();
+        releaseStartupMemoryAfterNextFrame(*window);
     };
 
     QPointer<ProviderContainer> guard(&container);
