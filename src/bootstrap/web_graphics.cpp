@@ -1,6 +1,5 @@
 #include "bootstrap/web_graphics.h"
 
-#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -32,8 +31,6 @@ void shareWindowContext(QQuickWindow* window)
                 qt_gl_set_global_share_context(nullptr);
         },
         Qt::DirectConnection);
-    // What the engine and Qt's own GL users check for.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 }  // namespace
