@@ -10,6 +10,7 @@
 #include "foundation/providers/provider_container.h"
 #include "bootstrap/app_startup.h"
 #include "bootstrap/warm_up.h"
+#include "bootstrap/web_graphics.h"
 #include "core/ui/qml_binding.h"
 #include "core/ui/window_driver.h"
 #include "feature/app/app_stage.h"
@@ -54,11 +55,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    // Web pages share the window's graphics context, which must be set up
-    // before the application object. The web engine itself is loaded, with
-    // its QML module, only when a page with a web view first opens: the idle
-    // client neither maps nor starts it, so it cannot set this up itself.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The window draws with OpenGL, which web pages draw through too (see
+    // shareWindowGraphicsWithWebPages): no share context is made up front.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QEL"));
@@ -79,6 +77,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    shareWindowGraphicsWithWebPages(*window);
     warmFirstScreens(engine, *window);
 
     // End-to-end tests of development builds drive the window through it.
@@ -117,6 +116,7 @@ int main(int argc, char* argv[])
         // holders; from here on the close button asks the shell.
         showApplication(container);
         shell.start();
+        releaseStartupMemoryAfterNextFrame(*window);
     };
 
     QPointer<ProviderContainer> guard(&container);

@@ -20,4 +20,9 @@ QList<QUrl> warmedScreens();
 // components stay with the engine.
 void warmFirstScreens(QQmlEngine& engine, QQuickWindow& window);
 
+// Once the window has drawn its next frame (the first of the application
+// tree, the splash and its pictures gone), gives the heap the start-up freed
+// back to the system.
+void releaseStartupMemoryAfterNextFrame(QQuickWindow& window);
+
 }  // namespace qel

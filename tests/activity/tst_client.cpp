@@ -21,6 +21,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -69,6 +71,23 @@ QByteArray statusLine(qint64 pid, const QByteArray& key)
 }
 
 const QByteArray kWebEngineProcess = "QtWebEngineProc";
+
+// How many colours the window shows inside the named item, in a picture of
+// the window kept as file (0 when there is no such item or picture).
+int coloursIn(ClientProcess& client, const QString& name, const QString& file)
+{
+    const QJsonArray r = client.send({{QStringLiteral("find"), name}}).value(QStringLiteral("rect")).toArray();
+    if (r.size() != 4 || !client.grab(file))
+        return 0;
+    const QImage shot(file);
+    const QRect area =
+        QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()).toRect() & shot.rect();
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(shot.pixel(x, y));
+    return int(colours.size());
+}
 
 }  // namespace
 
@@ -154,6 +173,13 @@ private slots:
         QVERIFY(!client.visible(QStringLiteral("activityWebError")));
         // The page is what started the web engine.
         QVERIFY(!childrenNamed(client.pid(), kWebEngineProcess).isEmpty());
+        // What the engine drew reaches the window: the page's text, not one
+        // flat colour (the engine's pictures live in GL textures the window
+        // must be able to read).
+        const QString shot = QDir(client.supportDir()).filePath(QStringLiteral("page.png"));
+        QVERIFY2(client.waitUntil([&] { return coloursIn(client, QStringLiteral("activityWebView"), shot) > 8; },
+                                  30'000),
+                 qPrintable(QStringLiteral("colours in the page: %1").arg(coloursIn(client, QStringLiteral("activityWebView"), shot))));
 
         QVERIFY(client.settled(20'000));
         QVERIFY(client.click(QStringLiteral("headerBack")));
