@@ -28,7 +28,7 @@ ListView {
     objectName: "serverList"
     height: parent ? parent.height : 0
     boundsBehavior: Flickable.StopAtBounds
-    cacheBuffer: rowHeight * 2
+    cacheBuffer: rowHeight
     // A row scrolled away is kept for the next line that comes into sight
     // rather than made again.
     reuseItems: true

@@ -25,19 +25,17 @@ QelPressable {
     Accessible.checked: selected
     onClicked: root.chosen()
 
-    Rectangle {
+    // The selected row's tint and border, made on that row only: the many
+    // other rows in sight carry neither.
+    Loader {
         anchors.fill: parent
-        radius: parent.radius
-        color: root.selected ? Theme.alpha(root.tierAccent, 0.08) : "transparent"
-        border.width: root.selected ? 1.5 : 0
-        border.color: Theme.alpha(root.tierAccent, 0.5)
-        Behavior on color {
-            enabled: root.animated && !Theme.reduceMotion
-            ColorAnimation { duration: 180 }
-        }
-        Behavior on border.width {
-            enabled: !Theme.reduceMotion
-            NumberAnimation { duration: 180 }
+        active: root.selected
+        visible: active
+        sourceComponent: Rectangle {
+            radius: root.radius
+            color: Theme.alpha(root.tierAccent, 0.08)
+            border.width: 1.5
+            border.color: Theme.alpha(root.tierAccent, 0.5)
         }
     }
 
@@ -64,17 +62,21 @@ QelPressable {
         color: Theme.textPrimary
     }
 
-    Text {
+    // The delay or "In use", on the selected row only.
+    Loader {
         id: label
-        objectName: "lineLabel"
-        textFormat: Text.PlainText
         anchors.right: radio.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.selected
-        text: root.trailing
-        font: Kit.textStyle(Theme.label, 12, 800)
-        color: Kit.tierAccentText(root.tier, Theme.isDark)
+        active: root.selected
+        visible: active
+        sourceComponent: Text {
+            objectName: "lineLabel"
+            textFormat: Text.PlainText
+            text: root.trailing
+            font: Kit.textStyle(Theme.label, 12, 800)
+            color: Kit.tierAccentText(root.tier, Theme.isDark)
+        }
     }
 
     ServerRadioDot {
