@@ -10,8 +10,9 @@ Item {
     required property HomeConnectionModel model
     // The orb's scene time (the gallery pictures a moment with it).
     property alias orbTime: orb.time
-    // Where the orb draws what changes every frame (see QelRocketOrb).
-    property alias orbStage: orb.stage
+    // Where what changes while the page stands still draws: the orb's
+    // moving parts and the figures that tick (see QelRocketOrb).
+    property Item stage: null
     readonly property alias orbMoving: orb.moving
 
     implicitHeight: column.implicitHeight + 48
@@ -68,6 +69,7 @@ Item {
             size: Math.min(236, column.width)
             phase: card.model.phase
             label: card.model.orbLabel
+            stage: card.stage
             onTapped: card.model.launch()
         }
 
@@ -87,6 +89,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: card.model.phase === "orbit"
                 text: card.model.clock
+                stage: card.stage
                 font: Kit.textStyle(Theme.label, 13, 700, 1)
                 color: Theme.positiveText
             }
@@ -113,6 +116,7 @@ Item {
             tier: card.model.groupTier
             signalBars: card.model.signalBars
             signalColour: card.model.signalColour
+            stage: card.stage
             onClicked: card.model.openServers()
         }
 
@@ -129,6 +133,7 @@ Item {
                 value: card.model.downloadValue
                 unit: card.model.downloadUnit
                 active: card.model.active
+                stage: card.stage
             }
             StatTile {
                 objectName: "uploadTile"
@@ -138,6 +143,7 @@ Item {
                 value: card.model.uploadValue
                 unit: card.model.uploadUnit
                 active: card.model.active
+                stage: card.stage
             }
             StatTile {
                 objectName: "timeTile"
@@ -147,6 +153,7 @@ Item {
                 value: card.model.timeValue
                 unit: ""
                 active: card.model.active
+                stage: card.stage
             }
         }
     }
