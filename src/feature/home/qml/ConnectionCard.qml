@@ -15,6 +15,12 @@ Item {
     property Item stage: null
     readonly property alias orbMoving: orb.moving
 
+    // The model tells every change at once, once a second while connected;
+    // what follows only the phase reads it here, so a tick that leaves the
+    // phase as it was sets nothing in the page (a gradient stop set again,
+    // even to its own colour, redraws the page's cached picture).
+    readonly property bool orbit: model.phase === "orbit"
+
     implicitHeight: column.implicitHeight + 48
 
     // A soft glow at the top of the panel: green in orbit, indigo otherwise.
@@ -36,7 +42,7 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: Theme.alpha(card.model.phase === "orbit" ? Theme.green : Theme.indigo, 0.14)
+                color: Theme.alpha(card.orbit ? Theme.green : Theme.indigo, 0.14)
                 Behavior on color {
                     enabled: !Theme.reduceMotion
                     ColorAnimation { duration: 400 }
