@@ -2,8 +2,9 @@
 // the page, a hidden bar takes no click, the scrolled list stays under the
 // header and the bar blurs what lies behind it, the drawer's entries lead to their
 // screens, a refused line raises its dialog whose answer leads on, the
-// notice dialog opens its link through the link opener, and a still page
-// draws no frame (a moving orb does, unless motion is reduced).
+// notice dialog opens its link through the link opener, a still page
+// draws no frame (a moving orb does, unless motion is reduced), and the
+// figures ticking over the page's cached picture show on their tiles.
 
 #include "core/connect/connect_notifier.h"
 #include "core/connect/line_permission.h"
@@ -163,6 +164,44 @@ private slots:
         // ...and stands still again when motion is reduced.
         ui.container().read(reduceMotionProvider)->set(true);
         QTRY_COMPARE_WITH_TIMEOUT(framesWhileIdle(ui), 0, 15000);
+    }
+
+    // While the orb moves the page is one cached picture, and the figures
+    // that tick once a second draw above it: each new value shows on its
+    // tile, and the value stays on its tile as the list scrolls.
+    void tickingFigureDrawsOnItsTileOverThePagePicture()
+    {
+        UiHarness ui;
+        ScreenFixture fx(ui);
+        ui.setTheme(ThemeMode::light);
+        ui.container().read(reduceMotionProvider)->set(false);
+        QVERIFY(ui.load(kPage));
+        fx.engine->set(ConnectionStatus::connected());
+        ui.clock().advance(1000);
+        QTRY_COMPARE(textOf(ui, "timeTile", "value"), QStringLiteral("00:01"));
+        QVERIFY(ui.find("connectionCard")->property("orbMoving").toBool());
+        QQuickItem* tile = ui.find("timeTile");
+        // The tile's lower part inside its rounded corners: the figure on
+        // the tile's plain surface (the label above it is in the picture,
+        // whose text may fall on other subpixels once scrolled).
+        const auto inside = [&] {
+            return tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())).toAlignedRect().adjusted(14, 28, -14, -8);
+        };
+        ui.settle();
+        const QRect first = inside();
+        const QImage one = ui.grab().copy(first);
+
+        ui.clock().advance(1000);
+        QTRY_COMPARE(textOf(ui, "timeTile", "value"), QStringLiteral("00:02"));
+        ui.settle();
+        const QImage two = ui.grab().copy(first);
+        QVERIFY(two != one);
+
+        auto* list = qobject_cast<QQuickItem*>(ui.findObject("homeList"));
+        list->setProperty("contentY", 24);
+        ui.settle();
+        QCOMPARE(inside(), first.translated(0, -24));
+        QCOMPARE(ui.grab().copy(inside()), two);
     }
 };
 

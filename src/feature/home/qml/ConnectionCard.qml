@@ -10,9 +10,16 @@ Item {
     required property HomeConnectionModel model
     // The orb's scene time (the gallery pictures a moment with it).
     property alias orbTime: orb.time
-    // Where the orb draws what changes every frame (see QelRocketOrb).
-    property alias orbStage: orb.stage
+    // Where what changes while the page stands still draws: the orb's
+    // moving parts and the figures that tick (see QelRocketOrb).
+    property Item stage: null
     readonly property alias orbMoving: orb.moving
+
+    // The model tells every change at once, once a second while connected;
+    // what follows only the phase reads it here, so a tick that leaves the
+    // phase as it was sets nothing in the page (a gradient stop set again,
+    // even to its own colour, redraws the page's cached picture).
+    readonly property bool orbit: model.phase === "orbit"
 
     implicitHeight: column.implicitHeight + 48
 
@@ -35,7 +42,7 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: Theme.alpha(card.model.phase === "orbit" ? Theme.green : Theme.indigo, 0.14)
+                color: Theme.alpha(card.orbit ? Theme.green : Theme.indigo, 0.14)
                 Behavior on color {
                     enabled: !Theme.reduceMotion
                     ColorAnimation { duration: 400 }
@@ -68,6 +75,7 @@ Item {
             size: Math.min(236, column.width)
             phase: card.model.phase
             label: card.model.orbLabel
+            stage: card.stage
             onTapped: card.model.launch()
         }
 
@@ -87,6 +95,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: card.model.phase === "orbit"
                 text: card.model.clock
+                stage: card.stage
                 font: Kit.textStyle(Theme.label, 13, 700, 1)
                 color: Theme.positiveText
             }
@@ -113,6 +122,7 @@ Item {
             tier: card.model.groupTier
             signalBars: card.model.signalBars
             signalColour: card.model.signalColour
+            stage: card.stage
             onClicked: card.model.openServers()
         }
 
@@ -129,6 +139,7 @@ Item {
                 value: card.model.downloadValue
                 unit: card.model.downloadUnit
                 active: card.model.active
+                stage: card.stage
             }
             StatTile {
                 objectName: "uploadTile"
@@ -138,6 +149,7 @@ Item {
                 value: card.model.uploadValue
                 unit: card.model.uploadUnit
                 active: card.model.active
+                stage: card.stage
             }
             StatTile {
                 objectName: "timeTile"
@@ -147,6 +159,7 @@ Item {
                 value: card.model.timeValue
                 unit: ""
                 active: card.model.active
+                stage: card.stage
             }
         }
     }

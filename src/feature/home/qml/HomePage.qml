@@ -36,9 +36,9 @@ Item {
     }
 
     // While the orb moves, the page around it stands still: it is drawn
-    // once into one picture (again only when something in it changes, a
-    // figure ticking once a second), and a frame draws that picture and the
-    // orb's moving parts on the stage above it.
+    // once into one picture (again only when something in it changes), and
+    // a frame draws that picture and, on the stage above it, the orb's
+    // moving parts and the figures ticking once a second.
     QelBackground {
         id: background
         anchors.fill: parent
@@ -96,7 +96,7 @@ Item {
                         objectName: "connectionCard"
                         width: parent.width
                         model: connection
-                        orbStage: orbStage
+                        stage: liveStage
                     }
                     Item {
                         width: 1
@@ -113,13 +113,13 @@ Item {
     }
 
     // Over the page's picture, clipped as the list is: the orb's moving
-    // parts, then what floats over the list.
+    // parts and the ticking figures, then what floats over the list.
     Item {
         anchors.fill: parent
         anchors.topMargin: header.height
 
         Item {
-            id: orbStage
+            id: liveStage
             anchors.fill: parent
             clip: true
         }

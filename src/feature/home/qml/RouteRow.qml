@@ -15,6 +15,8 @@ QelPressable {
     property int tier: 0
     property int signalBars: 0
     property color signalColour: Theme.green
+    // Where the ticking delay draws (see QelTickingText).
+    property Item stage: null
 
     implicitHeight: 66
     radius: 18
@@ -85,6 +87,7 @@ QelPressable {
             QelTickingText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.latencyText
+                stage: row.stage
                 font: Kit.textStyle(Theme.label, 12, 500)
                 color: Theme.textMuted
             }

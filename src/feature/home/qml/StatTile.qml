@@ -11,6 +11,8 @@ Rectangle {
     property string value
     property string unit
     property bool active: false
+    // Where the ticking value draws (see QelTickingText).
+    property Item stage: null
 
     implicitHeight: 62
     radius: 14
@@ -69,6 +71,7 @@ Rectangle {
                 QelTickingText {
                     anchors.bottom: parent.bottom
                     text: tile.value
+                    stage: tile.stage
                     font: Kit.textStyle(Theme.title, 16, 800)
                     color: Theme.textPrimary
                 }
