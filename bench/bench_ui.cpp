@@ -38,6 +38,9 @@
 // spaces; its figures then are the wrapper's, and the stop goes to the
 // wrapper, which must pass it on to the client), and QEL_BENCH_SMAPS_DIR=DIR
 // keeps both windows' /proc/<pid>/smaps at the moment their resident memory is read.
+// Whatever the benchmark started (the local service, the client, the tunnel
+// helper the client starts, bench_connect and its helper, the reference
+// windows) ends with it, however it ends: Ctrl-C, SIGTERM, SIGHUP or a crash.
 
 #include "support/client_liveness.h"
 #include "support/client_process.h"
@@ -55,9 +58,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -682,6 +690,112 @@ int connectFigures(const QString& base, int runs, int cycles, int cpuMs)
     return 0;
 }
 
+// ---- cleanup --------------------------------------------------------------
+
+// The benchmark runs in a child of this process, which adopts every process
+// the run leaves behind (it is their subreaper: the helper detaches from the
+// client by a double fork, which lands it here too), passes on the signals
+// that would end the run, and once the run ends, however, stops what is
+// left, so no service or helper keeps a fixed port for the next test.
+volatile sig_atomic_t g_runPid = 0;
+
+void passOn(int sig)
+{
+    if (g_runPid > 0)
+        ::kill(pid_t(g_runPid), sig);
+}
+
+// The processes whose parent this process is now.
+std::vector<pid_t> adopted()
+{
+    std::vector<pid_t> out;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return out;
+    const QByteArray self = QByteArray::number(::getpid());
+    while (const dirent* entry = ::readdir(proc)) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        // After the command name in parentheses: the state, then the parent.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1) == self)
+            out.push_back(pid);
+    }
+    ::closedir(proc);
+    return out;
+}
+
+// Ends every process left under this one: SIGTERM (a helper takes its pid
+// file away and gives its port back), SIGKILL after 10 s; in rounds, as each
+// end hands this process the grandchildren of the one that ended.
+void stopLeftovers()
+{
+    for (int round = 0; round < 20; ++round) {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        const std::vector<pid_t> left = adopted();
+        if (left.empty())
+            return;
+        for (pid_t pid : left) {
+            std::fprintf(stderr, "bench_ui: stopping leftover process %d\n", int(pid));
+            ::kill(pid, SIGTERM);
+        }
+        for (int waited = 0; waited < 1000 && !adopted().empty(); ++waited) {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            ::usleep(10'000);
+        }
+        for (pid_t pid : adopted())
+            ::kill(pid, SIGKILL);
+    }
+}
+
+// Forks the run. In the child: returns -1, and the benchmark goes on there
+// (it dies with this process should this one be killed). Here: waits for
+// the run, stops what it left and returns its exit status.
+int guardRun()
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t guard = ::getpid();
+    const pid_t run = ::fork();
+    if (run < 0) {
+        std::perror("bench_ui: fork");
+        return 1;
+    }
+    if (run == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != guard)
+            ::_exit(1);
+        return -1;
+    }
+    g_runPid = run;
+    struct sigaction pass {};
+    pass.sa_handler = passOn;
+    ::sigemptyset(&pass.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        ::sigaction(sig, &pass, nullptr);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(-1, &status, 0);
+        if (ended == run)
+            break;
+        if (ended < 0 && errno != EINTR)
+            return 1;
+    }
+    g_runPid = 0;
+    stopLeftovers();
+    if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "bench_ui: the run ended on signal %d\n", WTERMSIG(status));
+        return 128 + WTERMSIG(status);
+    }
+    return WEXITSTATUS(status);
+}
+
 int intArg(const QStringList& args, const QString& name, int fallback)
 {
     const qsizetype i = args.indexOf(name);
@@ -692,6 +806,9 @@ int intArg(const QStringList& args, const QString& name, int fallback)
 
 int main(int argc, char* argv[])
 {
+    // Before any thread or Qt object exists.
+    if (const int code = guardRun(); code >= 0)
+        return code;
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int runs = std::max(1, intArg(args, QStringLiteral("--runs"), 5));

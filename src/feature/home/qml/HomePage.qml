@@ -35,14 +35,18 @@ Item {
         onScreen: page.Motion.onScreen
     }
 
-    // While the orb moves, the page around it stands still: it is drawn
-    // once into one picture (again only when something in it changes), and
-    // a frame draws that picture and, on the stage above it, the orb's
-    // moving parts and the figures ticking once a second.
+    // While the orb moves in orbit, the page around it stands still: it is
+    // drawn once into one picture (again only when something in it changes),
+    // and a frame draws that picture and, on the stage above it, the orb's
+    // moving parts and the figures ticking once a second. Not while the
+    // tunnel switches: that lasts a moment, in which the pill changes colour,
+    // and making the picture and drawing it again each frame of the change
+    // would hold up the switching steps, which share this thread with the
+    // frames.
     QelBackground {
         id: background
         anchors.fill: parent
-        layer.enabled: card.orbMoving
+        layer.enabled: card.orbMoving && connection.phase === "orbit"
         // Drawn one to one: no filtering to pay for.
         layer.smooth: false
 

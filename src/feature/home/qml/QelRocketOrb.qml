@@ -49,10 +49,12 @@ Item {
     // In orbit everything moves slowly (a turn in 9 s, a swell in 3 s): a
     // new picture at least 25 ms after the last carries it smoothly, on a
     // 60 Hz screen every second frame, and the frames between draw nothing.
-    // The igniting arc spins fast and takes every frame. The scene always
-    // moves by the time that passed.
+    // The igniting arc spins fast but lasts only while the tunnel switches,
+    // whose steps share this thread with the frames: it takes every second
+    // frame too, which keeps it smooth and halves what the switch waits
+    // behind. The scene always moves by the time that passed.
     FrameAnimation {
-        readonly property real least: orb.orbit ? 0.025 : 0
+        readonly property real least: 0.025
         property real due: 0
         running: orb.moving
         onTriggered: {
