@@ -93,13 +93,16 @@ QelPressable {
                         color: Theme.textPrimary
                     }
 
-                    QelTierBadge {
+                    // The kit's painted badge itself, without the kit's
+                    // wrapper: one object less in every card.
+                    TierBadge {
                         id: badge
                         objectName: "tierBadge"
                         anchors.verticalCenter: nameText.verticalCenter
+                        width: 16
+                        height: 16
                         visible: (root.record.tier || 0) > 0
                         tier: Math.max(1, root.record.tier || 1)
-                        size: 16
                     }
                 }
 
