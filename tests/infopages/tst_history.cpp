@@ -235,7 +235,13 @@ private slots:
         QCOMPARE(tile.value("up").toString(), QStringLiteral("1000 B"));
         QCOMPARE(tile.value("down").toString(), QStringLiteral("2.93 KB"));
         QCOMPARE(tile.value("timeRange").toString(), QStringLiteral("01:00–02:01"));
-        QCOMPARE(tile.value("nodeId").toString(), QString());
+        // The opened card's texts are made only when asked for.
+        QVERIFY(!tile.contains("startedAt"));
+        const QVariantMap details = vm.rowsOf(0)->index(0).data(HistoryRows::DetailsRole).toMap();
+        QCOMPARE(details.value("startedAt").toString(), QStringLiteral("2023-11-15 01:00:00"));
+        QCOMPARE(details.value("endedAt").toString(), QStringLiteral("2023-11-15 02:01:00"));
+        QCOMPARE(details.value("avgSpeed").toString(), QStringLiteral("0.0 KB/s"));
+        QCOMPARE(details.value("nodeId").toString(), QString());
 
         QStringList weekDays;
         for (const QVariant& d : daysOf(vm, 1))
@@ -287,9 +293,10 @@ private slots:
         QVERIFY(!viewOf(vm, 0).value("empty").toBool());
         const QVariantMap tile = daysOf(vm, 0).first().toMap().value("records").toList().first().toMap();
         QCOMPARE(tile.value("duration").toString(), QStringLiteral("30 s"));
-        QCOMPARE(tile.value("nodeId").toString(), QStringLiteral("501"));
         QVERIFY(tile.value("auto").toBool());
-        QCOMPARE(tile.value("startedAt").toString(), QStringLiteral("2023-11-15 07:12:50"));
+        const QVariantMap details = vm.rowsOf(0)->index(0).data(HistoryRows::DetailsRole).toMap();
+        QCOMPARE(details.value("nodeId").toString(), QStringLiteral("501"));
+        QCOMPARE(details.value("startedAt").toString(), QStringLiteral("2023-11-15 07:12:50"));
     }
 };
 

@@ -227,6 +227,42 @@ private slots:
             f.ui.find(QStringLiteral("day_2023-11-14"))->findChild<QQuickItem*>(QStringLiteral("dayTotal"))->property("text").toString();
         QVERIFY2(total != todayTotal && total.startsWith(QStringLiteral("Connections: ")), qPrintable(total));
     }
+
+    // A card formats its exact times only once it is opened, and keeps them
+    // (and stays open) while a new connection arrives above it.
+    void anOpenedCardShowsItsDetails()
+    {
+        FullHistory f;
+        QVERIFY(f.openMonth());
+        const qint64 now = f.ui.clock().nowMs();
+        const qint64 start = now - kApartMs;
+        const QString key = QStringLiteral("record_%1-%2").arg(start).arg(start + 600'000);
+        QQuickItem* card = f.ui.find(key);
+        QVERIFY(card);
+        const auto detail = [card](const char* name) {
+            QList<QQuickItem*> rows;
+            QList<QQuickItem*> values;
+            collect(card, QLatin1String(name), rows);
+            if (rows.size() == 1)
+                collect(rows.first(), QStringLiteral("value"), values);
+            return values.size() == 1 && rows.first()->isVisible() ? values.first()->property("text").toString() : QString();
+        };
+        QVERIFY(detail("detailStartedAt").isEmpty());
+
+        QVERIFY(f.ui.click(key));
+        QVERIFY(f.ui.waitFor([&] { return !detail("detailStartedAt").isEmpty(); }));
+        QCOMPARE(detail("detailStartedAt"), QStringLiteral("2023-11-14 20:43:20"));
+        QCOMPARE(detail("detailEndedAt"), QStringLiteral("2023-11-14 20:53:20"));
+        QVERIFY2(detail("detailAvgSpeed").endsWith(QStringLiteral("/s")), qPrintable(detail("detailAvgSpeed")));
+        QVERIFY(detail("detailNodeId").isEmpty());
+
+        f.store->add(recordAt(now - 60'000, kRecords));
+        QVERIFY(f.ui.waitFor([&] { return f.rows()->rowCount() == kRecords && f.rows()->index(0, 0).data(Qt::UserRole + 1).toMap().value("key").toString() != key.mid(7); }));
+        f.ui.settle();
+        QCOMPARE(f.ui.find(key), card);
+        QVERIFY(card->property("expanded").toBool());
+        QCOMPARE(detail("detailStartedAt"), QStringLiteral("2023-11-14 20:43:20"));
+    }
 };
 
 QTEST_MAIN(TestHistoryRows)

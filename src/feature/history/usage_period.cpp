@@ -27,16 +27,18 @@ QList<ConnectionRecord> recordsIn(const QList<ConnectionRecord>& records, UsageP
     return out;
 }
 
-QList<QPair<QDateTime, QList<ConnectionRecord>>> groupByDay(const QList<ConnectionRecord>& records)
+QList<QPair<QDateTime, QList<ConnectionRecord>>> groupByDay(const QList<ConnectionRecord>& records, const QTimeZone& zone)
 {
     QList<QPair<QDateTime, QList<ConnectionRecord>>> groups;
     // Days are told apart by date; the start of a day is worked out once per group.
     QDate current;
     for (const auto& r : records) {
-        const QDate date = r.start.toLocalTime().date();
+        // One zone object for all records: local time would read the
+        // zone file again for each.
+        const QDate date = (zone.isValid() ? r.start.toTimeZone(zone) : r.start.toLocalTime()).date();
         if (groups.isEmpty() || date != current) {
             current = date;
-            groups.append({date.startOfDay(), {}});
+            groups.append({zone.isValid() ? date.startOfDay(zone) : date.startOfDay(), {}});
         }
         groups.last().second.append(r);
     }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QTimeZone>
 
 namespace qel {
 
@@ -19,8 +20,10 @@ struct UsagePeriodStart {
 // The records started at or after the period's start, in the given order.
 QList<ConnectionRecord> recordsIn(const QList<ConnectionRecord>& records, UsagePeriod period, const QDateTime& now);
 
-// Adjacent records of one local day form one group, in list order.
-QList<QPair<QDateTime, QList<ConnectionRecord>>> groupByDay(const QList<ConnectionRecord>& records);
+// Adjacent records of one local day (in zone, the system's time zone unless
+// given) form one group, in list order.
+QList<QPair<QDateTime, QList<ConnectionRecord>>> groupByDay(const QList<ConnectionRecord>& records,
+                                                           const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 struct UsageSummary {
     qint64 upload = 0;

@@ -7,6 +7,21 @@
 
 namespace qel {
 
+namespace {
+
+// A flag's proportions, read from its file once: every card of
+// that country asks for them, and reading them parses the whole picture.
+QSizeF flagProportions(const QString& file)
+{
+    static QHash<QString, QSizeF> known;
+    auto it = known.constFind(file);
+    if (it == known.constEnd())
+        it = known.insert(file, QSizeF(QSvgRenderer(file).defaultSize()));
+    return *it;
+}
+
+}  // namespace
+
 void HistoryFlag::setIso(const QString& iso)
 {
     if (iso == m_iso)
@@ -14,7 +29,7 @@ void HistoryFlag::setIso(const QString& iso)
     m_iso = iso;
     const QUrl source = Assets::flagSource(iso);
     m_file = source.isEmpty() ? QString() : u':' + source.path();
-    m_proportions = m_file.isEmpty() ? QSizeF() : QSizeF(QSvgRenderer(m_file).defaultSize());
+    m_proportions = m_file.isEmpty() ? QSizeF() : flagProportions(m_file);
     emit isoChanged();
     changedPicture();
 }

@@ -34,6 +34,14 @@ QString mediumDatePattern(AppLocale locale)
     return QStringLiteral("MMM d, yyyy");
 }
 
+// A time zone object keeps the zone's rules it read once; converting to
+// local time instead asks the C library, which looks at the zone file
+// again on every call.
+QDateTime inZone(const QDateTime& time, const QTimeZone& zone)
+{
+    return zone.isValid() ? time.toTimeZone(zone) : time.toLocalTime();
+}
+
 }  // namespace
 
 QString duration(const Translations& t, qint64 durationMs)
@@ -62,23 +70,26 @@ QString dayLabel(const Translations& t, AppLocale locale, const QDate& day, cons
     return mediumDate(locale, day);
 }
 
-QString dateTime(const QDateTime& time)
+QString dateTime(const QDateTime& time, const QTimeZone& zone)
 {
     if (!time.isValid())
         return kNoName;
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return inZone(time, zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-QString dateTimeWithSeconds(const QDateTime& time)
+QString dateTimeWithSeconds(const QDateTime& time, const QTimeZone& zone)
 {
     if (!time.isValid())
         return kNoName;
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return inZone(time, zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString timeRange(const QDateTime& start, const QDateTime& end)
+QString timeRange(const QDateTime& start, const QDateTime& end, const QTimeZone& zone)
 {
-    return dateTime(start).mid(11) + u'–' + dateTime(end).mid(11);
+    const auto timeOfDay = [&zone](const QDateTime& time) {
+        return time.isValid() ? inZone(time, zone).toString(QStringLiteral("HH:mm")) : QString();
+    };
+    return timeOfDay(start) + u'–' + timeOfDay(end);
 }
 
 QString recordName(const ConnectionRecord& record, bool chinese, const NodePayloadCache* cache)
@@ -114,9 +125,11 @@ std::optional<int> tierOf(const ConnectionRecord& record)
     return tierOfLevel(int(std::min<qint64>(record.group, 1'000'000)));
 }
 
-QString averageSpeed(const ConnectionRecord& record)
+QString averageSpeed(const ConnectionRecord& record) { return averageSpeed(record.averageBytesPerSecond()); }
+
+QString averageSpeed(double bytesPerSecond)
 {
-    const auto [unit, value] = formatSpeed(record.averageBytesPerSecond());
+    const auto [unit, value] = formatSpeed(bytesPerSecond);
     return value + u' ' + unit;
 }
 

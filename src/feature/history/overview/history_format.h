@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTimeZone>
 #include <optional>
 
 namespace qel {
@@ -26,12 +27,15 @@ QString duration(const Translations& t, qint64 durationMs);
 QString dayLabel(const Translations& t, AppLocale locale, const QDate& day, const QDate& today);
 QString mediumDate(AppLocale locale, const QDate& day);
 
+// The times below are shown in zone, the system's time zone unless given:
+// a list passes the one it looked up, so the zone is read once, not once
+// per record.
 // "yyyy-MM-dd HH:mm" in local time.
-QString dateTime(const QDateTime& time);
+QString dateTime(const QDateTime& time, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // "yyyy-MM-dd HH:mm:ss" in local time.
-QString dateTimeWithSeconds(const QDateTime& time);
+QString dateTimeWithSeconds(const QDateTime& time, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // "HH:mm–HH:mm": the start and end times of day.
-QString timeRange(const QDateTime& start, const QDateTime& end);
+QString timeRange(const QDateTime& start, const QDateTime& end, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // The name heading a record: in Chinese the country name the line list
 // gives for its ISO code (else its Chinese name); in any other language its
@@ -49,6 +53,7 @@ std::optional<int> tierOf(const ConnectionRecord& record);
 
 // "12.5 KB/s": the average speed over the whole seconds of the connection.
 QString averageSpeed(const ConnectionRecord& record);
+QString averageSpeed(double bytesPerSecond);
 
 }  // namespace history_format
 

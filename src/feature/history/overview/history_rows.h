@@ -7,13 +7,26 @@
 
 #include "core/ui/keyed_list_model.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QVariantMap>
 
 namespace qel {
 
+// What a card shows only once it is opened, kept unformatted: a page of
+// closed cards formats none of it.
+struct HistoryDetails {
+    QDateTime start;
+    QDateTime end;
+    double bytesPerSecond = 0;
+    qint64 nodeId = 0;
+    bool operator==(const HistoryDetails&) const = default;
+};
+
 struct HistoryRow {
     QVariantMap record;
     QString day;
+    HistoryDetails details;
     bool operator==(const HistoryRow&) const = default;
 };
 
@@ -23,8 +36,9 @@ class HistoryRows : public KeyedListModel<HistoryRow> {
     Q_PROPERTY(QVariantMap days READ days NOTIFY daysChanged)
 public:
     // record: the texts of one tile (see HistoryViewModel); day: the key of
-    // its day among days.
-    enum Role { RecordRole = Qt::UserRole + 1, DayRole };
+    // its day among days; details: the texts of an opened tile, made when
+    // asked for: {startedAt, endedAt, avgSpeed, nodeId ("" for none)}.
+    enum Role { RecordRole = Qt::UserRole + 1, DayRole, DetailsRole };
 
     using KeyedListModel::KeyedListModel;
 
@@ -32,14 +46,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     QVariantMap days() const { return m_days; }
 
-    // Rows are known by the record's "key".
-    void setRows(const QList<HistoryRow>& rows, const QVariantMap& days);
+    // Rows are known by the record's "key"; the details show their times in
+    // zone.
+    void setRows(const QList<HistoryRow>& rows, const QVariantMap& days, const QTimeZone& zone);
 
 signals:
     void daysChanged();
 
 private:
     QVariantMap m_days;
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
 };
 
 }  // namespace qel

@@ -11,7 +11,9 @@ namespace qel {
 
 namespace {
 
-QVariantMap recordMap(const Translations& t, const ConnectionRecord& r, const QString& name, const QString& key)
+// What a closed card shows; the rest is formatted when a card opens.
+QVariantMap recordMap(const Translations& t, const ConnectionRecord& r, const QString& name, const QString& key,
+                      const QTimeZone& zone)
 {
     using namespace history_format;
     return QVariantMap{
@@ -25,11 +27,7 @@ QVariantMap recordMap(const Translations& t, const ConnectionRecord& r, const QS
         {QStringLiteral("duration"), duration(t, r.durationMs())},
         {QStringLiteral("up"), formatBytes(r.up)},
         {QStringLiteral("down"), formatBytes(r.down)},
-        {QStringLiteral("timeRange"), timeRange(r.start, r.end)},
-        {QStringLiteral("startedAt"), dateTimeWithSeconds(r.start)},
-        {QStringLiteral("endedAt"), dateTimeWithSeconds(r.end)},
-        {QStringLiteral("avgSpeed"), averageSpeed(r)},
-        {QStringLiteral("nodeId"), r.nodeId > 0 ? QString::number(r.nodeId) : QString()},
+        {QStringLiteral("timeRange"), timeRange(r.start, r.end, zone)},
     };
 }
 
@@ -110,6 +108,8 @@ void HistoryViewModel::rebuild()
     const NodePayloadCache* cache = read(nodePayloadCacheProvider);
     const QDateTime now = Clock::instance().now();
     const QDate today = now.toLocalTime().date();
+    // Looked up once: every record's local day and times of day use it.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
 
     // A record is known by its times, so it keeps its row while newer ones
     // arrive; the rare records with the same times are told apart by count.
@@ -140,7 +140,7 @@ void HistoryViewModel::rebuild()
             recordKeys.append(keys.at(i));
         }
         int index = 0;
-        for (const auto& [day, dayRecords] : groupByDay(records)) {
+        for (const auto& [day, dayRecords] : groupByDay(records, zone)) {
             // A day that comes again further down (the clock was set back)
             // is a heading of its own.
             const QString date = day.date().toString(Qt::ISODate);
@@ -156,15 +156,15 @@ void HistoryViewModel::rebuild()
                 const QString& key = recordKeys.at(index++);
                 auto tile = tiles.find(key);
                 if (tile == tiles.end())
-                    tile = tiles.insert(key, recordMap(t, r, history_format::recordName(r, chinese, cache), key));
-                rows.append(HistoryRow{*tile, dayKey});
+                    tile = tiles.insert(key, recordMap(t, r, history_format::recordName(r, chinese, cache), key, zone));
+                rows.append(HistoryRow{*tile, dayKey, {r.start, r.end, r.averageBytesPerSecond(), r.nodeId}});
             }
             days.insert(dayKey, QVariantMap{
                 {QStringLiteral("label"), history_format::dayLabel(t, locale, day.date(), today)},
                 {QStringLiteral("total"), t.history().dayTotal(dayRecords.size(), history_format::duration(t, dayMs))},
             });
         }
-        m_rows.at(p)->setRows(rows, days);
+        m_rows.at(p)->setRows(rows, days, zone);
         views << QVariantMap{
             {QStringLiteral("summary"),
              QVariantMap{{QStringLiteral("uploaded"), formatBytes(sum.upload)},

@@ -1,7 +1,8 @@
 #pragma once
 // The usage history page: the chosen period (today when the page opens) and,
 // for each of the three periods, what its view shows: the totals, then the
-// records grouped by local day, newest first, every text ready to show.
+// records grouped by local day, newest first, the texts of a closed card
+// ready to show.
 // Everything is worked out again when the history, the language, the line
 // list or the period changes, each time at the current time; nothing runs
 // at midnight by itself.
@@ -32,9 +33,9 @@ class HistoryViewModel : public ViewModel {
     // The records of each period, in the same order, newest first, as rows
     // (HistoryRows) that change row by row: each row's record is {key, name,
     // iso, tier (0 for none), line ("" for none), auto, mode ("smart",
-    // "global" or ""), duration, up, down, timeRange, startedAt, endedAt,
-    // avgSpeed, nodeId ("" for none)}, its day the key of its day among the
-    // model's days ({label, total}).
+    // "global" or ""), duration, up, down, timeRange}, its details what an
+    // opened card adds (see HistoryRows), its day the key of its day among
+    // the model's days ({label, total}).
     Q_PROPERTY(QObjectList rows READ rows CONSTANT)
     // The icon badges of the totals card: uploaded, downloaded, total time,
     // connections.

@@ -86,7 +86,11 @@ ListView {
     }
 
     delegate: RecordTile {
+        id: tile
         required record
+        required property var model
+        // Asked of the rows only while the card is open.
+        details: tile.expanded ? tile.model.details : ({})
         x: 20
         width: root.width - 40
         // A card taken up for another connection starts closed, without motion.

@@ -10,6 +10,9 @@ QelPressable {
     id: root
     // A record as the view-model gives it.
     property var record: ({})
+    // What the opened card adds: {startedAt, endedAt, avgSpeed, nodeId}.
+    // Read only while it is open, so closed cards format none of it.
+    property var details: ({})
     property bool expanded: false
     // Off while a list lets the card go and takes it up again.
     property bool animated: true
@@ -21,9 +24,9 @@ QelPressable {
     implicitHeight: body.height + 2 * padding
     accessibleName: (record.name || "") + ", " + (record.duration || "")
     // Read out with the card: the details while they are open.
-    Accessible.description: expanded ? [Texts.t.text("history.startedAt") + " " + (record.startedAt || ""),
-                                        Texts.t.text("history.endedAt") + " " + (record.endedAt || ""),
-                                        Texts.t.text("history.avgSpeed") + " " + (record.avgSpeed || "")].join(", ")
+    Accessible.description: expanded ? [Texts.t.text("history.startedAt") + " " + (root.details.startedAt || ""),
+                                        Texts.t.text("history.endedAt") + " " + (root.details.endedAt || ""),
+                                        Texts.t.text("history.avgSpeed") + " " + (root.details.avgSpeed || "")].join(", ")
                                      : ""
     onClicked: expanded = !expanded
 
@@ -39,7 +42,7 @@ QelPressable {
         x: root.padding
         y: root.padding
         width: parent.width - 2 * root.padding
-        height: details.y + details.height
+        height: detailArea.y + detailArea.height
 
         Item {
             id: head
@@ -90,13 +93,16 @@ QelPressable {
                         color: Theme.textPrimary
                     }
 
-                    QelTierBadge {
+                    // The kit's painted badge itself, without the kit's
+                    // wrapper: one object less in every card.
+                    TierBadge {
                         id: badge
                         objectName: "tierBadge"
                         anchors.verticalCenter: nameText.verticalCenter
+                        width: 16
+                        height: 16
                         visible: (root.record.tier || 0) > 0
                         tier: Math.max(1, root.record.tier || 1)
-                        size: 16
                     }
                 }
 
@@ -248,7 +254,7 @@ QelPressable {
         }
 
         Item {
-            id: details
+            id: detailArea
             objectName: "recordDetails"
             y: traffic.y + traffic.height
             width: parent.width
@@ -264,7 +270,7 @@ QelPressable {
             Loader {
                 id: detailLoader
                 width: parent.width
-                active: root.expanded || details.height > 0
+                active: root.expanded || detailArea.height > 0
                 sourceComponent: Column {
                     id: detailColumn
                     spacing: 6
@@ -272,10 +278,10 @@ QelPressable {
 
                     Repeater {
                         model: [
-                            { key: "history.startedAt", value: root.record.startedAt, name: "detailStartedAt" },
-                            { key: "history.endedAt", value: root.record.endedAt, name: "detailEndedAt" },
-                            { key: "history.avgSpeed", value: root.record.avgSpeed, name: "detailAvgSpeed" },
-                            { key: "history.nodeId", value: root.record.nodeId, name: "detailNodeId" }
+                            { key: "history.startedAt", value: root.details.startedAt, name: "detailStartedAt" },
+                            { key: "history.endedAt", value: root.details.endedAt, name: "detailEndedAt" },
+                            { key: "history.avgSpeed", value: root.details.avgSpeed, name: "detailAvgSpeed" },
+                            { key: "history.nodeId", value: root.details.nodeId, name: "detailNodeId" }
                         ]
 
                         Item {
