@@ -4,13 +4,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QPen>
-#include <QHash>
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <functional>
 
 namespace qel {
 
@@ -34,42 +30,9 @@ QCache<QString, QImage>& drawnCircles()
     return cache;
 }
 
-// The textures of the pictures drawn in each window, by file and pixel
-// size. They live with the window's scene graph: made on its render thread
-// and all dropped there when the graph goes; the textures stay while the
-// window does, a few kilobytes per country shown.
-QSGTexture* circleTexture(QQuickWindow* window, const QString& key, const std::function<QImage()>& draw)
-{
-    static QHash<QQuickWindow*, QHash<QString, QSGTexture*>> perWindow;
-    auto found = perWindow.find(window);
-    if (found == perWindow.end()) {
-        found = perWindow.insert(window, {});
-        QObject::connect(
-            window, &QQuickWindow::sceneGraphInvalidated, window,
-            [window] {
-                QHash<QString, QSGTexture*>& textures = perWindow[window];
-                qDeleteAll(textures);
-                textures.clear();
-            },
-            Qt::DirectConnection);
-        QObject::connect(window, &QObject::destroyed, [window] { perWindow.remove(window); });
-    }
-    if (QSGTexture* made = found->value(key))
-        return made;
-    QSGTexture* made = window->createTextureFromImage(draw());
-    if (made)
-        found->insert(key, made);
-    return made;
-}
-
 }  // namespace
 
-CircleImage::CircleImage(QQuickItem* parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
-}
+CircleImage::CircleImage(QQuickItem* parent) : SharedPicture(parent) {}
 
 void CircleImage::setSource(const QUrl& source)
 {
@@ -79,7 +42,7 @@ void CircleImage::setSource(const QUrl& source)
     m_path = localPath(source);
     m_ready = !m_path.isEmpty() && QFile::exists(m_path);
     emit sourceChanged();
-    update();
+    changedPicture();
 }
 
 template <typename T>
@@ -89,17 +52,19 @@ void CircleImage::setFrame(T& field, const T& value)
         return;
     field = value;
     emit frameChanged();
-    update();
+    changedPicture();
 }
 
 void CircleImage::setDiscColor(const QColor& color) { setFrame(m_discColor, color); }
 void CircleImage::setRingColor(const QColor& color) { setFrame(m_ringColor, color); }
 void CircleImage::setRingWidth(qreal width) { setFrame(m_ringWidth, width); }
 
-QString CircleImage::keyOf(QSize pixels, qreal dpr) const
+QString CircleImage::pictureKey() const
 {
-    QString key = m_path + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
-                  QString::number(pixels.height());
+    if (!m_ready)
+        return {};
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+    QString key = QLatin1String("circle:") + m_path;
     if (m_discColor.alpha() > 0)
         key += QLatin1String("/d") + m_discColor.name(QColor::HexArgb);
     if (m_ringWidth > 0 && m_ringColor.alpha() > 0)
@@ -107,8 +72,10 @@ QString CircleImage::keyOf(QSize pixels, qreal dpr) const
     return key;
 }
 
-QImage CircleImage::render(const QString& key, QSize pixels, qreal dpr) const
+QImage CircleImage::picture(QSize pixels, qreal dpr) const
 {
+    const QString key = pictureKey() + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
+                        QString::number(pixels.height());
     if (const QImage* drawn = drawnCircles().object(key))
         return *drawn;
 
@@ -155,32 +122,6 @@ QImage CircleImage::render(const QString& key, QSize pixels, qreal dpr) const
     round.end();
     drawnCircles().insert(key, new QImage(out), qMax<qsizetype>(1, out.sizeInBytes()));
     return out;
-}
-
-QSGNode* CircleImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
-{
-    auto* node = static_cast<QSGImageNode*>(oldNode);
-    QQuickWindow* shown = window();
-    if (!m_ready || width() <= 0 || height() <= 0 || !shown) {
-        delete node;
-        return nullptr;
-    }
-    const qreal dpr = shown->effectiveDevicePixelRatio();
-    const QSize pixels(qCeil(width() * dpr), qCeil(height() * dpr));
-    const QString key = keyOf(pixels, dpr);
-    QSGTexture* texture = circleTexture(shown, key, [&] { return render(key, pixels, dpr); });
-    if (!texture) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = shown->createImageNode();
-        node->setOwnsTexture(false);
-        node->setFiltering(QSGTexture::Linear);
-    }
-    node->setTexture(texture);
-    node->setRect(boundingRect());
-    return node;
 }
 
 }  // namespace qel

@@ -5,19 +5,21 @@
 // a window draws that one texture: a long list of flags holds a picture per
 // country, not one per row. A disc colour under the picture and a ring over
 // its rim are drawn into the same picture, so a framed round picture is one
-// textured square in the scene, which a list's rows batch together.
+// textured square in the scene, which a list's rows batch together, drawn
+// the way the kit's other shared pictures are (no shader program of its own).
 //   CircleImage { width: 34; height: 34; source: Assets.flagSource(code) }
 //   CircleImage { ...; discColor: Theme.surface; ringColor: Theme.border; ringWidth: 1 }
 
+#include "core/ui/shared_picture.h"
+
 #include <QColor>
 #include <QImage>
-#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace qel {
 
-class CircleImage : public QQuickItem {
+class CircleImage : public SharedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
@@ -46,16 +48,12 @@ signals:
     void frameChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
+    QString pictureKey() const override;
+    QImage picture(QSize pixels, qreal pixelRatio) const override;
 
 private:
     template <typename T>
     void setFrame(T& field, const T& value);
-    // Names the picture at pixels with its frame: file, size and frame.
-    QString keyOf(QSize pixels, qreal dpr) const;
-    // The picture cropped into the circle at pixels, framed, drawn once per
-    // key and shared by every item showing it.
-    QImage render(const QString& key, QSize pixels, qreal dpr) const;
 
     QUrl m_source;
     QString m_path;
