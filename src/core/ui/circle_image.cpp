@@ -72,7 +72,12 @@ QString CircleImage::pictureKey() const
     return key;
 }
 
-QImage CircleImage::picture(QSize pixels, qreal dpr) const
+void CircleImage::paintPicture(QPainter* painter, QSize pixels, qreal dpr) const
+{
+    painter->drawImage(QPointF(0, 0), circle(pixels, dpr));
+}
+
+QImage CircleImage::circle(QSize pixels, qreal dpr) const
 {
     const QString key = pictureKey() + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
                         QString::number(pixels.height());

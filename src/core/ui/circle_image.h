@@ -49,9 +49,13 @@ signals:
 
 protected:
     QString pictureKey() const override;
-    QImage picture(QSize pixels, qreal pixelRatio) const override;
+    void paintPicture(QPainter* painter, QSize pixels, qreal pixelRatio) const override;
 
 private:
+    // The picture cropped into the circle at pixels, framed: drawn once per
+    // look and size and kept, so a texture made again draws no SVG again.
+    QImage circle(QSize pixels, qreal dpr) const;
+
     template <typename T>
     void setFrame(T& field, const T& value);
 

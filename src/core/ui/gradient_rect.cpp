@@ -70,14 +70,10 @@ QString GradientRect::pictureKey() const
                      .arg(height());
 }
 
-QImage GradientRect::picture(QSize pixels, qreal pixelRatio) const
+void GradientRect::paintPicture(QPainter* painter, QSize, qreal pixelRatio) const
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     const QRectF box(0, 0, width(), height());
-    QPainter p(&image);
-    p.scale(pixelRatio, pixelRatio);
-    QPainter* painter = &p;
+    painter->scale(pixelRatio, pixelRatio);
     painter->setRenderHint(QPainter::Antialiasing);
     const qreal inset = m_borderWidth > 0 ? m_borderWidth / 2 : 0;
     const QRectF shape = box.adjusted(inset, inset, -inset, -inset);
@@ -96,7 +92,6 @@ QImage GradientRect::picture(QSize pixels, qreal pixelRatio) const
         QPen pen(m_borderColor, m_borderWidth);
         painter->strokePath(path, pen);
     }
-    return image;
 }
 
 }  // namespace qel

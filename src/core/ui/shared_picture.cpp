@@ -4,7 +4,6 @@
 #include <QQuickWindow>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -81,10 +80,11 @@ QSGNode* SharedPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             QImage image(awayFromPowerOfTwo(pixels.width()), awayFromPowerOfTwo(pixels.height()),
                          QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            const QImage drawn = picture(pixels, window()->effectiveDevicePixelRatio())
-                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < std::min(pixels.height(), drawn.height()); ++y)
-                std::memcpy(image.scanLine(y), drawn.constScanLine(y), size_t(std::min(pixels.width(), drawn.width())) * 4);
+            {
+                QPainter painter(&image);
+                painter.setClipRect(QRect(QPoint(0, 0), pixels));
+                paintPicture(&painter, pixels, window()->effectiveDevicePixelRatio());
+            }
             texture.reset(window()->createTextureFromImage(image));
             texture->setFiltering(QSGTexture::Linear);
             g_pictures[{window(), key}] = texture;

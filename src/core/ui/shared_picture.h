@@ -7,10 +7,10 @@
 // rows of the same badge upload one picture instead of twenty.
 //   class Badge : public SharedPicture {
 //       QString pictureKey() const override { return "badge:" + ...; }
-//       QImage picture(QSize pixels) const override { ... }
+//       void paintPicture(QPainter* p, QSize pixels, qreal ratio) const override { ... }
 //   };
 
-#include <QImage>
+#include <QPainter>
 #include <QQuickItem>
 #include <QSGGeometryNode>
 #include <QSGTextureMaterial>
@@ -42,9 +42,9 @@ protected:
     // What the picture shows at the item's current size; items with the same
     // key share one picture. Empty: nothing to draw.
     virtual QString pictureKey() const = 0;
-    // The picture for that key, `pixels` large (the drawn box times the
-    // screen's pixel ratio).
-    virtual QImage picture(QSize pixels, qreal pixelRatio) const = 0;
+    // Paints the picture for that key, `pixels` large (the drawn box times
+    // the screen's pixel ratio), onto a transparent texture image.
+    virtual void paintPicture(QPainter* painter, QSize pixels, qreal pixelRatio) const = 0;
     // Where in the item the picture is drawn; the whole item unless told.
     virtual QRectF pictureBox() const { return boundingRect(); }
     // How many picture pixels cover one item pixel at a pixel ratio of 1.

@@ -225,15 +225,11 @@ QString TierBadge::pictureKey() const
     return QStringLiteral("tierBadge:%1:%2:%3").arg(m_tier).arg(m_onHero).arg(std::min(width(), height()));
 }
 
-QImage TierBadge::picture(QSize pixels, qreal pixelRatio) const
+void TierBadge::paintPicture(QPainter* painter, QSize, qreal pixelRatio) const
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.scale(pixelRatio, pixelRatio);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintTierBadge(&painter, m_tier, std::min(width(), height()), m_onHero);
-    return image;
+    painter->scale(pixelRatio, pixelRatio);
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintTierBadge(painter, m_tier, std::min(width(), height()), m_onHero);
 }
 
 }  // namespace qel

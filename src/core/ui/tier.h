@@ -64,7 +64,7 @@ signals:
 
 protected:
     QString pictureKey() const override;
-    QImage picture(QSize pixels, qreal pixelRatio) const override;
+    void paintPicture(QPainter* painter, QSize pixels, qreal pixelRatio) const override;
 
 private:
     int m_tier = 1;

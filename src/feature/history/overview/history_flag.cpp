@@ -46,13 +46,9 @@ QRectF HistoryFlag::pictureBox() const
     return QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
 }
 
-QImage HistoryFlag::picture(QSize pixels, qreal) const
+void HistoryFlag::paintPicture(QPainter* painter, QSize pixels, qreal) const
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QSvgRenderer(m_file).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    return image;
+    QSvgRenderer(m_file).render(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
 }
 
 }  // namespace qel

@@ -25,7 +25,7 @@ signals:
 
 protected:
     QString pictureKey() const override;
-    QImage picture(QSize pixels, qreal pixelRatio) const override;
+    void paintPicture(QPainter* painter, QSize pixels, qreal pixelRatio) const override;
     QRectF pictureBox() const override;
     qreal pictureScale() const override { return 2; }
 
