@@ -13,6 +13,12 @@ ListView {
     // The period's records (HistoryRows): rows {record, day} and the days.
     property var rows: null
     property var statGradients: []
+    // The glass of the dark look, one for the totals and every card.
+    readonly property Gradient glass: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: Theme.glass.firstColor }
+        GradientStop { position: 1; color: Theme.glass.lastColor }
+    }
 
     objectName: "periodView"
     height: parent ? parent.height : 0
@@ -34,6 +40,7 @@ ListView {
             width: parent.width
             summary: root.view.summary || ({})
             gradients: root.statGradients
+            glass: root.glass
         }
 
         QelSectionTitle {
@@ -91,6 +98,7 @@ ListView {
         required property var model
         // Asked of the rows only while the card is open.
         details: tile.expanded ? tile.model.details : ({})
+        glass: root.glass
         x: 20
         width: root.width - 40
         // A card taken up for another connection starts closed, without motion.

@@ -8,6 +8,8 @@ Item {
     id: root
     property var summary: ({})
     property var gradients: []
+    // The dark look's glass, shared by the page's panels (see PanelFace).
+    property Gradient glass: null
     readonly property real padding: 14
 
     objectName: "statsCard"
@@ -16,6 +18,7 @@ Item {
 
     PanelFace {
         anchors.fill: parent
+        glass: root.glass
     }
 
     Row {
