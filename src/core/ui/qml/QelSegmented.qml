@@ -137,22 +137,27 @@ Item {
                                 font: label.font
                             }
                         }
-                        Rectangle {
+                        // Made only for a segment that has a count: an
+                        // empty one would still load the count's font.
+                        Loader {
                             id: badge
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: segment.modelData.badge !== undefined && segment.modelData.badge !== null
-                            width: badgeText.implicitWidth + 12
-                            height: badgeText.implicitHeight + 2
-                            radius: height / 2
-                            color: !segment.isSelected ? Theme.fill
-                                   : segment.whiteForeground ? Theme.alpha(Theme.black, 0.18) : Theme.alpha(Theme.white, 0.18)
-                            Text {
-                                id: badgeText
-                                textFormat: Text.PlainText
-                                anchors.centerIn: parent
-                                text: badge.visible ? String(segment.modelData.badge) : ""
-                                font: Kit.textStyle(Theme.caption, 11, 800)
-                                color: segment.isSelected ? segment.foreground : Theme.textMuted
+                            active: segment.modelData.badge !== undefined && segment.modelData.badge !== null
+                            visible: active
+                            sourceComponent: Rectangle {
+                                width: badgeText.implicitWidth + 12
+                                height: badgeText.implicitHeight + 2
+                                radius: height / 2
+                                color: !segment.isSelected ? Theme.fill
+                                       : segment.whiteForeground ? Theme.alpha(Theme.black, 0.18) : Theme.alpha(Theme.white, 0.18)
+                                Text {
+                                    id: badgeText
+                                    textFormat: Text.PlainText
+                                    anchors.centerIn: parent
+                                    text: String(segment.modelData.badge)
+                                    font: Kit.textStyle(Theme.caption, 11, 800)
+                                    color: segment.isSelected ? segment.foreground : Theme.textMuted
+                                }
                             }
                         }
                     }
