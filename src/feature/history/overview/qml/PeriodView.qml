@@ -25,7 +25,12 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     spacing: 10
-    cacheBuffer: 240
+    // About one closed card and its spacing (with a second line of tags)
+    // kept ready below the sight: a record arriving at the top pushes the
+    // card at the bottom edge into this margin instead of out of the list,
+    // which would make it anew (and close it when open). A wider margin
+    // only makes cards that nobody sees when the page opens.
+    cacheBuffer: 132
     reuseItems: true
     model: root.rows
 
