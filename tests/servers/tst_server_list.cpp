@@ -62,7 +62,7 @@ private slots:
         QTest::newRow("no match") << QStringLiteral("atlantis") << false << QStringList();
         // Each name is looked in on its own: two run together find nothing.
         QTest::newRow("two names run together") << QStringLiteral("日本jp") << false << QStringList();
-        QTest::newRow("two names run together in Chinese") << QStringLiteral("美国us") << true << QStringList();
+        QTest::newRow("two names run together in Chinese") << QStringLiteral("国united") << true << QStringList();
     }
     void search()
     {
