@@ -60,6 +60,9 @@ private slots:
         QTest::newRow("English name in Chinese") << QStringLiteral("japan") << true << tokyo;
         QTest::newRow("letter in both") << QStringLiteral("a") << false << both;
         QTest::newRow("no match") << QStringLiteral("atlantis") << false << QStringList();
+        // Each name is looked in on its own: two run together find nothing.
+        QTest::newRow("two names run together") << QStringLiteral("日本jp") << false << QStringList();
+        QTest::newRow("two names run together in Chinese") << QStringLiteral("国united") << true << QStringList();
     }
     void search()
     {

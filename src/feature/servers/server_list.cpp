@@ -23,10 +23,22 @@ QString serverSearchQuery(const QString& text) { return text.trimmed().toLower()
 
 QString lineSearchText(const CountryModel& line, bool chinese)
 {
-    return QStringList{localizedName(line, chinese), line.country, CountryNameMapper::getEnglishName(line.isoCode),
-                       line.isoCode}
-        .join(u'\n')
-        .toLower();
+    // The shown name is the English one unless in Chinese: each name goes in
+    // once. A query is one line and so never spans two names, and a name
+    // that is there twice matches it no more than once: the text kept per
+    // line for a 5,000-line group is that much shorter.
+    const QString shown = localizedName(line, chinese);
+    const QString english = chinese ? CountryNameMapper::getEnglishName(line.isoCode) : shown;
+    QString text;
+    text.reserve(shown.size() + line.country.size() + english.size() + line.isoCode.size() + 3);
+    for (const QString* name : {&shown, &line.country, &english, &line.isoCode}) {
+        if (name != &shown && (*name == shown || (name == &english && *name == line.country)))
+            continue;
+        if (!text.isEmpty())
+            text += u'\n';
+        text += *name;
+    }
+    return std::move(text).toLower();
 }
 
 bool searchTextMatches(const QString& searchText, const QString& query)

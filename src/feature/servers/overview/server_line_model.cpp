@@ -4,6 +4,9 @@
 #include "feature/servers/line_group.h"
 #include "feature/servers/server_list.h"
 
+#include <QStringBuilder>
+#include <charconv>
+
 namespace qel {
 
 QVariant ServerLineModel::data(const QModelIndex& index, int role) const
@@ -32,8 +35,12 @@ QHash<int, QByteArray> ServerLineModel::roleNames() const
 // for a line without an id.
 QString ServerLineModel::keyOf(const CountryModel& line)
 {
-    return QString::number(groupLevelCode(line.vipLevel)) +
-           (line.lineId.isEmpty() ? QStringLiteral("/c/") + line.isoCode : QStringLiteral("/i/") + line.lineId);
+    // Made in one piece of its exact size: a 5,000-line group keeps 5,000.
+    char level[12];
+    const char* levelEnd = std::to_chars(level, level + sizeof level, groupLevelCode(line.vipLevel)).ptr;
+    const bool byId = !line.lineId.isEmpty();
+    return QLatin1StringView(level, levelEnd) % QLatin1StringView(byId ? "/i/" : "/c/") %
+           (byId ? line.lineId : line.isoCode);
 }
 
 void ServerLineModel::setLines(const QList<CountryModel>& lines, bool chinese, const std::optional<CountryModel>& chosen)
