@@ -12,7 +12,8 @@ using namespace qel::test;
 
 namespace {
 
-// Six badges of two looks and three rectangles of one.
+// Six badges of two looks, three rectangles of one, three spinner arcs of
+// one (turned differently) and two brand rockets of one.
 const QByteArray kMany = R"(
 import QtQuick
 import Qel.Ui
@@ -24,6 +25,14 @@ Item {
     Repeater {
         model: 3
         GradientRect { x: 10 + index * 50; y: 60; width: 40; height: 30; radius: 8; gradient: Theme.accentGradient }
+    }
+    Repeater {
+        model: 3
+        SpinnerArc { x: 10 + index * 30; y: 110; width: 24; height: 24; color: "#6366f1"; rotation: index * 40 }
+    }
+    Repeater {
+        model: 2
+        BrandRocket { x: 120 + index * 30; y: 110; width: 15; height: 18.6 }
     }
 }
 )";
@@ -53,9 +62,9 @@ private slots:
         const int before = SharedPicture::texturesMade();
         QVERIFY(ui.loadQml(kMany));
         ui.grab();
-        QCOMPARE(SharedPicture::texturesMade() - before, 3);
+        QCOMPARE(SharedPicture::texturesMade() - before, 5);
         ui.grab();
-        QCOMPARE(SharedPicture::texturesMade() - before, 3);
+        QCOMPARE(SharedPicture::texturesMade() - before, 5);
     }
 
     void fillsItsItemEdgeToEdge_data()

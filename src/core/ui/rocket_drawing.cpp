@@ -171,7 +171,10 @@ void paintRocketShape(QPainter* painter, const QRectF& box, bool orbit, const st
     const double sx = box.width() / 100.0;
     const double sy = box.height() / 124.0;
     const double pad = 6 * 3;
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // Pixels per unit of the box: the device's ratio, and the painter's
+    // scale where the caller paints a high-density picture that way.
+    const qreal dpr = (painter->device() ? painter->device()->devicePixelRatioF() : 1.0) *
+                      std::sqrt(std::abs(painter->worldTransform().determinant()));
     const QImage base = staticRocket(box.size().toSize(), dpr, orbit);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -199,17 +202,17 @@ void paintRocketShape(QPainter* painter, const QRectF& box, bool orbit, const st
 
 namespace qel {
 
-BrandRocket::BrandRocket(QQuickItem* parent) : QQuickPaintedItem(parent)
+BrandRocket::BrandRocket(QQuickItem* parent) : SharedPicture(parent) {}
+
+QString BrandRocket::pictureKey() const
 {
-    setAntialiasing(true);
+    return QStringLiteral("brandRocket:%1x%2").arg(width()).arg(height());
 }
 
-void BrandRocket::paint(QPainter* painter)
+void BrandRocket::paintPicture(QPainter* painter, QSize, qreal pixelRatio) const
 {
-    const QRectF box = boundingRect();
-    if (box.isEmpty())
-        return;
-    rocket::paintRocketShape(painter, box, false,
+    painter->scale(pixelRatio, pixelRatio);
+    rocket::paintRocketShape(painter, boundingRect(), false,
                              {rocket::kRestingChevron, rocket::kRestingChevron, rocket::kRestingChevron});
 }
 

@@ -3,10 +3,11 @@
 // coloured window, a stripe and a soft shadow, and three exhaust chevrons
 // below it. The launch orb animates it; the brand mark shows it at rest.
 
+#include "core/ui/shared_picture.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
-#include <QQuickPaintedItem>
 #include <array>
 
 class QPainter;
@@ -30,13 +31,19 @@ void paintRocketShape(QPainter* painter, const QRectF& box, bool orbit, const st
 
 namespace qel {
 
-// The rocket at rest, as the brand mark draws it. Painted once per size.
-class BrandRocket : public QQuickPaintedItem {
+// The rocket at rest, as the brand mark draws it. It never moves, so every
+// mark of one size in a window shows one shared picture.
+class BrandRocket : public SharedPicture {
     Q_OBJECT
     QML_ELEMENT
 public:
     explicit BrandRocket(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+
+protected:
+    QString pictureKey() const override;
+    void paintPicture(QPainter* painter, QSize pixels, qreal pixelRatio) const override;
+    // Whole pixels from the item's corner, as the rocket was always placed.
+    QRectF pictureBox() const override { return boundingRect().toAlignedRect(); }
 };
 
 }  // namespace qel

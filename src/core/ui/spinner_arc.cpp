@@ -2,14 +2,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qel {
 
-SpinnerArc::SpinnerArc(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
-}
+SpinnerArc::SpinnerArc(QQuickItem* parent) : SharedPicture(parent) {}
 
 void SpinnerArc::setColor(const QColor& c)
 {
@@ -17,7 +14,7 @@ void SpinnerArc::setColor(const QColor& c)
         return;
     m_color = c;
     emit appearanceChanged();
-    update();
+    changedPicture();
 }
 
 void SpinnerArc::setStrokeWidth(qreal w)
@@ -26,14 +23,20 @@ void SpinnerArc::setStrokeWidth(qreal w)
         return;
     m_strokeWidth = w;
     emit appearanceChanged();
-    update();
+    changedPicture();
 }
 
-void SpinnerArc::paint(QPainter* p)
+QString SpinnerArc::pictureKey() const
+{
+    if (std::min(width(), height()) <= m_strokeWidth || m_color.alpha() == 0)
+        return {};
+    return QStringLiteral("spinnerArc:%1:%2:%3x%4").arg(m_color.rgba(), 0, 16).arg(m_strokeWidth).arg(width()).arg(height());
+}
+
+void SpinnerArc::paintPicture(QPainter* p, QSize, qreal pixelRatio) const
 {
     const qreal side = std::min(width(), height());
-    if (side <= m_strokeWidth)
-        return;
+    p->scale(pixelRatio, pixelRatio);
     p->setRenderHint(QPainter::Antialiasing);
     QPen pen(m_color, m_strokeWidth);
     pen.setCapStyle(Qt::RoundCap);

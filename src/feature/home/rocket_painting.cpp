@@ -22,10 +22,7 @@ RocketPhase phaseNamed(const QString& name)
 
 }  // namespace
 
-RocketPainting::RocketPainting(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+RocketPainting::RocketPainting(QQuickItem* parent) : SharedPicture(parent) {}
 
 void RocketPainting::setKind(Kind kind)
 {
@@ -33,7 +30,7 @@ void RocketPainting::setKind(Kind kind)
         return;
     m_kind = kind;
     emit kindChanged();
-    update();
+    changedPicture();
 }
 
 void RocketPainting::setPhaseName(const QString& name)
@@ -44,7 +41,7 @@ void RocketPainting::setPhaseName(const QString& name)
     m_phase = phase;
     emit phaseChanged();
     if (followsTime())
-        update();
+        changedPicture();
 }
 
 void RocketPainting::setTime(double seconds)
@@ -54,7 +51,7 @@ void RocketPainting::setTime(double seconds)
     m_time = seconds;
     emit timeChanged();
     if (followsTime())
-        update();
+        changedPicture();
 }
 
 void RocketPainting::setMargin(double margin)
@@ -63,10 +60,27 @@ void RocketPainting::setMargin(double margin)
         return;
     m_margin = margin;
     emit marginChanged();
-    update();
+    changedPicture();
 }
 
-void RocketPainting::paint(QPainter* painter)
+QString RocketPainting::pictureKey() const
+{
+    // The arc stands still whatever the scene; the others are a picture
+    // of their phase and moment.
+    QString key = QStringLiteral("rocketPainting:%1:%2:%3x%4").arg(int(m_kind)).arg(m_margin).arg(width()).arg(height());
+    if (followsTime())
+        key += QStringLiteral(":%1@%2").arg(int(m_phase)).arg(m_time, 0, 'g', 17);
+    return key;
+}
+
+void RocketPainting::paintPicture(QPainter* painter, QSize, qreal pixelRatio) const
+{
+    painter->scale(pixelRatio, pixelRatio);
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    paint(painter);
+}
+
+void RocketPainting::paint(QPainter* painter) const
 {
     ++m_paints;
     const QRectF box = boundingRect().adjusted(m_margin, m_margin, -m_margin, -m_margin);

@@ -3,17 +3,19 @@
 // mark), the disc's inside (sky and rocket, clipped to the circle) or the
 // igniting arc. The rocket and the disc repaint only when their phase or
 // time changes; the arc never repaints (QML turns it), so a still scene
-// does no work per frame.
+// does no work per frame. Each is a picture of the kit's one kind of
+// texture: no copy of it stays in memory, and the orb asks a software
+// renderer for no program of its own.
 
+#include "core/ui/shared_picture.h"
 #include "feature/home/rocket_phase.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace qel {
 
-class RocketPainting : public QQuickPaintedItem {
+class RocketPainting : public SharedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
@@ -42,13 +44,21 @@ public:
     // How many times this layer was painted (tests check that still scenes stay still).
     int paintCount() const { return m_paints; }
 
-    void paint(QPainter* painter) override;
+    // Paints the layer at the item's size in item units.
+    void paint(QPainter* painter) const;
 
 signals:
     void kindChanged();
     void phaseChanged();
     void timeChanged();
     void marginChanged();
+
+protected:
+    QString pictureKey() const override;
+    void paintPicture(QPainter* painter, QSize pixels, qreal pixelRatio) const override;
+    // Whole pixels from the item's corner: the orb's disc is a fraction of
+    // its size, and a picture stretched to that fraction blurs its edges.
+    QRectF pictureBox() const override { return boundingRect().toAlignedRect(); }
 
 private:
     bool followsTime() const { return m_kind == Kind::Rocket || m_kind == Kind::Disc; }
@@ -57,7 +67,7 @@ private:
     RocketPhase m_phase = RocketPhase::idle;
     double m_time = 0;
     double m_margin = 0;
-    int m_paints = 0;
+    mutable int m_paints = 0;
 };
 
 // The orb's moving values for QML at the scene time: the rings' pulse and

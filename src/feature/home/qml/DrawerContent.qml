@@ -112,7 +112,9 @@ Flickable {
                 anchors.verticalCenter: parent.verticalCenter
                 text: drawerModel.accountId
                 elide: Text.ElideRight
-                font.family: "monospace"
+                // Named, not "monospace": which face that alias finds
+                // depends on the faces the process happens to have loaded.
+                font.family: "DejaVu Sans Mono"
                 font.pixelSize: 12
                 color: Theme.white
             }

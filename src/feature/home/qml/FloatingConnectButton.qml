@@ -125,7 +125,10 @@ Item {
         }
         QelTickingText {
             objectName: "barSpeed"
-            text: bar.model.speedLine
+            // Laid out only while the bar shows: its arrows are in none of
+            // the Latin faces, and finding them loads a CJK face that an
+            // English home would otherwise keep mapped for nothing.
+            text: bar.visible ? bar.model.speedLine : ""
             font: Kit.textStyle(Theme.label, 12, 500)
             color: Theme.textMuted
         }
