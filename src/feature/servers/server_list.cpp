@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace qel {
 
@@ -31,12 +32,15 @@ QString lineSearchText(const CountryModel& line, bool chinese)
     const QString english = chinese ? CountryNameMapper::getEnglishName(line.isoCode) : shown;
     QString text;
     text.reserve(shown.size() + line.country.size() + english.size() + line.isoCode.size() + 3);
+    std::array<const QString*, 4> added{};
+    std::size_t count = 0;
     for (const QString* name : {&shown, &line.country, &english, &line.isoCode}) {
-        if (name != &shown && (*name == shown || (name == &english && *name == line.country)))
+        if (std::any_of(added.begin(), added.begin() + count, [&](const QString* a) { return *a == *name; }))
             continue;
-        if (!text.isEmpty())
+        if (count > 0)
             text += u'\n';
         text += *name;
+        added[count++] = name;
     }
     return std::move(text).toLower();
 }
