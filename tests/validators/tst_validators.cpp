@@ -10,8 +10,10 @@
 using namespace qel;
 using namespace std::chrono_literals;
 
+// Declared by its own name: a unit of tests hoists this line above the
+// file, where a local alias is not known yet.
+Q_DECLARE_METATYPE(std::optional<int>)
 using OptInt = std::optional<int>;
-Q_DECLARE_METATYPE(OptInt)
 
 class ValidatorsTest : public QObject {
     Q_OBJECT
