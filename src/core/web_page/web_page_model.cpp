@@ -52,9 +52,19 @@ void WebPageModel::setWebViewItem(QObject* item)
     m_webViewItem = item;
     // Before anything loads: the view asks this model about every navigation.
     item->setProperty("navigationGuard", QVariant::fromValue<QObject*>(this));
+    // The page's console is page text like any other (no bridge here to
+    // hand it a token, but it may be of any size and come in a loop).
+    connectWebConsole(item, this, "noteConsoleMessage(int,QString,int,QString)");
     emit webViewChanged();
     if (m_complete)
         setWebView(std::make_unique<QuickWebPageView>(item));
+}
+
+void WebPageModel::noteConsoleMessage(int level, const QString& message, int line, const QString& source)
+{
+    if (!m_console)
+        m_console = std::make_unique<PageConsole>(container(), QStringLiteral("WebPage.console"));
+    m_console->note(level, message, line, source);
 }
 
 void WebPageModel::componentComplete()

@@ -8,6 +8,7 @@
 
 #include "core/ui/view_model.h"
 #include "core/web_page/web_page_view.h"
+#include "core/webview_bridge/page_console.h"
 #include "foundation/utils/clock.h"
 
 #include <QUrl>
@@ -67,6 +68,9 @@ signals:
     void webViewChanged();
     void stateChanged();
 
+private slots:
+    void noteConsoleMessage(int level, const QString& message, int line, const QString& source);
+
 protected:
     void bind(ProviderContainer&) override {}
     // The address or HTML is known by now: loading may start.
@@ -88,6 +92,7 @@ private:
     QString m_errorKey;
     std::optional<QString> m_remembered;
     Timer m_loadTimer;
+    std::unique_ptr<PageConsole> m_console;
 };
 
 }  // namespace qel

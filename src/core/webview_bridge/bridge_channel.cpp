@@ -22,26 +22,14 @@ QString resourceText(const QString& path)
 
 BridgeChannel::BridgeChannel(WebViewController* controller, QPointer<ProviderContainer> ref,
                              RequestCallback onRequest, QObject* parent)
-    : QObject(parent), m_controller(controller), m_ref(std::move(ref)), m_onRequest(std::move(onRequest))
+    : QObject(parent), m_controller(controller), m_ref(ref), m_onRequest(std::move(onRequest)),
+      m_console(std::move(ref), QStringLiteral("JSBridge.console"))
 {
     connect(&m_endpoint, &BridgeEndpoint::posted, this, &BridgeChannel::receive);
     if (controller)
         connect(controller, &WebViewController::consoleMessage, this,
                 [this](int level, const QString& message, int line, const QString& source) {
-                    static const char* const levels[] = {"info", "warning", "error"};
-                    // The script's address may carry signed query values.
-                    const QString where = QUrl(source.left(2 * DiagnosticLog::kPageTextLimit))
-                                              .adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                                        QUrl::RemoveUserInfo)
-                                              .toString();
-                    // A note shows only its head (DiagnosticLog::safeText) and a page's
-                    // message can be 100 MB: the rest is never copied. Twice the head, so
-                    // that a secret across the note's cut is still masked whole.
-                    const QString head = message.left(2 * DiagnosticLog::kPageTextLimit);
-                    DiagnosticLog::write(m_ref, QStringLiteral("JSBridge.console"),
-                                         QStringLiteral("console ") + QLatin1String(levels[std::clamp(level, 0, 2)]) +
-                                             QStringLiteral(": ") + head + QStringLiteral(" (") + where +
-                                             u':' + QString::number(line) + u')');
+                    m_console.note(level, message, line, source);
                 });
 }
 

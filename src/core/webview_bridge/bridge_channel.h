@@ -6,6 +6,7 @@
 // with 500).
 
 #include "core/webview_bridge/bridge_messages.h"
+#include "core/webview_bridge/page_console.h"
 #include "core/webview_bridge/web_view_controller.h"
 #include "foundation/providers/provider_container.h"
 
@@ -76,6 +77,7 @@ private:
     QPointer<ProviderContainer> m_ref;
     RequestCallback m_onRequest;
     BridgeEndpoint m_endpoint;
+    PageConsole m_console;
     bool m_attached = false;
 };
 

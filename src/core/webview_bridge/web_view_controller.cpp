@@ -1,30 +1,35 @@
 #include "core/webview_bridge/web_view_controller.h"
 
+#include "core/webview_bridge/page_console.h"
+
 #include <QMetaMethod>
 #include <QQmlWebChannel>
 
 namespace qel {
 
+bool connectEngineSignal(QObject* sender, const char* name, int arguments, QObject* receiver, const char* slot)
+{
+    if (!sender || !receiver)
+        return false;
+    const int slotIndex = receiver->metaObject()->indexOfSlot(slot);
+    if (slotIndex < 0)
+        return false;
+    // From the first method on: past its method offset, a type declared in
+    // QML has only what its file declares.
+    const QMetaObject* mo = sender->metaObject();
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.name() == name && m.parameterCount() == arguments)
+            return QMetaObject::connect(sender, i, receiver, slotIndex);
+    }
+    return false;
+}
+
 QuickWebViewController::QuickWebViewController(QObject* webEngineView, QObject* parent)
     : WebViewController(parent), m_view(webEngineView)
 {
-    if (!m_view)
-        return;
-    // Unheard, the view prints the page's console errors as critical
-    // messages, which reach app.log uncut and unmasked; heard, it prints
-    // nothing and the bridge notes them as page text. The signal's level is a
-    // private enumeration, so the connection is made by index (the level
-    // arrives as its integer value).
-    const QMetaObject* mo = m_view->metaObject();
-    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.methodType() == QMetaMethod::Signal && m.name() == "javaScriptConsoleMessage" &&
-            m.parameterCount() == 4) {
-            const int slot = staticMetaObject.indexOfSlot("relayConsoleMessage(int,QString,int,QString)");
-            QMetaObject::connect(m_view, i, this, slot);
-            break;
-        }
-    }
+    // Unheard, the view would print the page's console itself, whole.
+    connectWebConsole(m_view, this, "relayConsoleMessage(int,QString,int,QString)");
 }
 
 void QuickWebViewController::relayConsoleMessage(int level, const QString& message, int line, const QString& source)

@@ -54,6 +54,14 @@ signals:
     void consoleMessage(int level, const QString& message, int line, const QString& source);
 };
 
+// Connects the signal `name` with `arguments` parameters of a web engine
+// object (a WebEngineView or its profile; looked up on its C++ class too,
+// whatever QML type is made from it) to `receiver`'s slot of the signature
+// `slot`. The signal's parameters are engine types and private enumerations,
+// so the connection is made by index: the slot takes an engine object as
+// QObject* and an enumeration as int. False when either end is missing.
+bool connectEngineSignal(QObject* sender, const char* name, int arguments, QObject* receiver, const char* slot);
+
 // Drives a QML WebEngineView item through its meta-object (its C++ class is
 // not public API). Nothing here names a web engine type: the client links no
 // web engine, which is loaded with its QML module when a web view is made.
