@@ -23,6 +23,8 @@ public:
     bool canPop() const override { return poppable; }
     void pop() override { calls << QStringLiteral("pop"); }
     void go(const QString& location) override { calls << QStringLiteral("go ") + location; }
+    bool opensActivity(const QString& location) const override { return location.startsWith(u"/activity"); }
+    int activityPages() const override { return 1; }
     bool poppable = true;
     QStringList calls;
 };

@@ -20,6 +20,11 @@ public:
     virtual void pop() = 0;
     // Goes to the location, dropping the pages above it ("/").
     virtual void go(const QString& location) = 0;
+    // Whether the location (as push would show it) is an activity page,
+    // with a web view and a renderer process of its own; and how many
+    // activity pages the stack holds.
+    virtual bool opensActivity(const QString& location) const = 0;
+    virtual int activityPages() const = 0;
 };
 
 class BridgeHost : public QObject {

@@ -66,6 +66,18 @@ public:
         if (m_router)
             m_router->go(location);
     }
+    bool opensActivity(const QString& location) const override
+    {
+        return m_router && m_router->resolve(location).path == RoutePaths::activity;
+    }
+    int activityPages() const override
+    {
+        if (!m_router)
+            return 0;
+        const auto& stack = m_router->stack();
+        return int(std::count_if(stack.begin(), stack.end(),
+                                 [](const RouteEntry* e) { return e->path() == RoutePaths::activity; }));
+    }
 
 private:
     QPointer<AppRouter> m_router;

@@ -13,6 +13,13 @@ BridgeNavigator* shownNavigator(const BridgeContext& context)
     return context.isShown() ? context.host->navigator() : nullptr;
 }
 
+// Uses up the user's input that made the request; none left refuses it.
+void requireGesture(const BridgeContext& context)
+{
+    if (!context.session || !context.session->takeGesture(context.request.gestureAt))
+        throw BridgeFailure(bridge_code::actionFailed, QStringLiteral("a user gesture is required"));
+}
+
 }  // namespace
 
 QCoro::Task<api::Json> ClosePageHandler::handle(BridgeContext context)
@@ -31,8 +38,12 @@ QCoro::Task<api::Json> OpenNativeHandler::handle(BridgeContext context)
     const QString route = context.requireString("route");
     if (!route.startsWith(u'/'))
         throw BridgeBadParams(QStringLiteral("route 必须以 / 开头"));
-    const bool replace = context.boolParam("replace").value_or(false);
+    bool replace = context.boolParam("replace").value_or(false);
     if (BridgeNavigator* navigator = shownNavigator(context)) {
+        if (!replace && navigator->opensActivity(route)) {
+            requireGesture(context);
+            replace = navigator->activityPages() >= kMaxActivityPages;
+        }
         if (replace)
             navigator->replace(route);
         else
@@ -55,10 +66,8 @@ QCoro::Task<api::Json> OpenUrlHandler::handle(BridgeContext context)
         throw BridgeBadParams(QStringLiteral("url 不能包含用户信息"));
     // A page the client did not open itself opens a window only as a browser
     // lets it: once per input of the user.
-    BridgeSession* session = context.session;
-    if (session && session->dispatcher().trust() != BridgeTrust::trusted &&
-        !session->takeGesture(context.request.gestureAt))
-        throw BridgeFailure(bridge_code::actionFailed, QStringLiteral("a user gesture is required"));
+    if (context.session && context.session->dispatcher().trust() != BridgeTrust::trusted)
+        requireGesture(context);
     const std::shared_ptr<SystemUrlOpener> opener =
         context.ref ? context.ref->read(systemUrlOpenerProvider)->value() : nullptr;
     bool opened = false;

@@ -12,8 +12,14 @@ public:
     QCoro::Task<api::Json> handle(BridgeContext context) override;
 };
 
+// Another activity page goes on top only on a user's input, once per input,
+// as a browser opens a window (a page could otherwise open itself without
+// end); past kMaxActivityPages in the stack it takes the calling page's
+// place. A replace needs no input: the stack does not grow.
 class OpenNativeHandler final : public BridgeHandler {
 public:
+    static constexpr int kMaxActivityPages = 5;
+
     QString method() const override { return QStringLiteral("nav.openNative"); }
     QCoro::Task<api::Json> handle(BridgeContext context) override;
 };
