@@ -113,6 +113,7 @@ ActivityArgs ActivityArgs::fromQuery(const TextPairs& query)
         f.title = title;
     f.needLogin = valueOf(query, "needLogin") == u"1";
     f.needSignature = valueOf(query, "needSignature") == u"1";
+    f.fromLocation = true;
     return ActivityArgs(std::move(f));
 }
 

@@ -31,6 +31,11 @@ public:
         // Unique keys, in their order (a repeated key takes the later value
         // in the earlier place).
         TextPairs extra;
+        // Rebuilt from a location's query (fromQuery): a link or a page's own
+        // navigation may have asked for any address, so it is loaded with
+        // none of the client's values (no application key, no signature,
+        // whatever needSignature says).
+        bool fromLocation = false;
     };
 
     // No arguments at all (isNull).
@@ -44,6 +49,9 @@ public:
     bool needLogin() const { return fields().needLogin; }
     bool needSignature() const { return fields().needSignature; }
     const TextPairs& extra() const { return fields().extra; }
+    bool fromLocation() const { return fields().fromLocation; }
+    // The address gets the user id, a time stamp and a signature.
+    bool signs() const { return needSignature() && !fromLocation(); }
 
     // Identity.
     bool operator==(const ActivityArgs& other) const { return m_d == other.m_d; }

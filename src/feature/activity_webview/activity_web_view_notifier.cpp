@@ -82,14 +82,16 @@ void ActivityWebViewNotifier::prepare()
         return set(ActivityError{ActivityUrlInvalid{}});
     if (m_args.needLogin() && !signedIn(container))
         return set(ActivityError{ActivityLoginRequired{}});
-    if (m_args.needSignature() && serviceBaseAddress(container).isEmpty())
+    if (m_args.signs() && serviceBaseAddress(container).isEmpty())
         return set(ActivityError{ActivityNetwork{}});
-    const QString userId = m_args.needSignature() || m_args.needLogin() ? storedUserId(container) : QString();
-    if (m_args.needSignature() && userId.isEmpty())
+    const QString userId = m_args.signs() || m_args.needLogin() ? storedUserId(container) : QString();
+    if (m_args.signs() && userId.isEmpty())
         return set(ActivityError{ActivityLoginRequired{}});
 
     try {
-        set(ActivityReady{buildActivityUrl(build::appKey(), m_args, userId)});
+        // An address a link or a page asked for gets no application key
+        // (and no signature, see signs()).
+        set(ActivityReady{buildActivityUrl(m_args.fromLocation() ? QString() : build::appKey(), m_args, userId)});
     } catch (...) {
         set(ActivityError{ActivityUnexpected{currentErrorInfo().error}});
     }
@@ -125,7 +127,7 @@ QString buildActivityUrl(const QString& appKey, const ActivityArgs& args, const 
         setValue(query, key, value);
     if (!hasKey(query, QStringLiteral("app_key")) && !appKey.isEmpty())
         query.append({QStringLiteral("app_key"), appKey});
-    if (args.needSignature()) {
+    if (args.signs()) {
         const QString ts = QString::number(Clock::instance().nowMs() / 1000);
         setValue(query, QStringLiteral("uid"), userId);
         setValue(query, QStringLiteral("ts"), ts);
