@@ -18,16 +18,15 @@ QCoro::Task<void> openOutside(std::shared_ptr<SystemUrlOpener> opener, QUrl url)
     }
 }
 
-void noteRefused(const QUrl& url, const QString& tag)
+}  // namespace
+
+void noteWebRefusal(const QString& tag, const QString& what, const QUrl& url)
 {
-    // The query may carry anything the page put there (a file name, a token).
-    Logger::app().warning(tag + QStringLiteral("navigation refused: ") +
+    Logger::app().warning(tag + what + QStringLiteral(" refused: ") +
                           url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
                               .toString()
                               .left(200));
 }
-
-}  // namespace
 
 bool isPlainMailAddress(const QUrl& url)
 {
@@ -77,7 +76,7 @@ bool admitWebNavigation(const QPointer<ProviderContainer>& ref, const QUrl& url,
     case WebNavigationAction::refuse:
         break;
     }
-    noteRefused(url, tag);
+    noteWebRefusal(tag, QStringLiteral("navigation"), url);
     return false;
 }
 
@@ -86,7 +85,7 @@ std::optional<QUrl> clickedWebLink(const QUrl& url, int navigationType, const QS
     if (WebNavigationType(navigationType) == WebNavigationType::linkClicked &&
         decideWebNavigation(url, navigationType, false) != WebNavigationAction::refuse)
         return url;
-    noteRefused(url, tag);
+    noteWebRefusal(tag, QStringLiteral("navigation"), url);
     return std::nullopt;
 }
 

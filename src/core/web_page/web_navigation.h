@@ -32,6 +32,11 @@ WebNavigationAction decideWebNavigation(const QUrl& url, int navigationType, boo
 // of this computer).
 bool isPlainMailAddress(const QUrl& url);
 
+// Notes on the app log under `tag` that a `what` ("navigation",
+// "download") to `url` was refused, the address without its query (which
+// may carry anything the page put there).
+void noteWebRefusal(const QString& tag, const QString& what, const QUrl& url);
+
 // Decides, hands an address that goes outside to the system opener, notes a
 // refusal on the app log under `tag`; true when the view may go there.
 bool admitWebNavigation(const QPointer<ProviderContainer>& ref, const QUrl& url, int navigationType, bool ownHtml,

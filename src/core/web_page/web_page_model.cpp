@@ -103,6 +103,11 @@ void WebPageModel::setWebView(std::unique_ptr<WebPageView> view)
         setError(QStringLiteral("errors.pageLoadFailed"));
         setLoading(false);
     });
+    // The document shown stays.
+    connect(m_view.get(), &WebPageView::downloadRefused, this, [this](const QUrl& url) {
+        setLoading(false);
+        noteWebRefusal(QStringLiteral("[WebPage] "), QStringLiteral("download"), url);
+    });
     // Loading from the first frame on, even while the page still waits for
     // what to show.
     m_loading = false;

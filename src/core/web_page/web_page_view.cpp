@@ -1,6 +1,7 @@
 #include "core/web_page/web_page_view.h"
 
 #include "core/links/link_schemes.h"
+#include "core/webview_bridge/web_view_controller.h"
 
 #include <QVariant>
 
@@ -37,6 +38,9 @@ QuickWebPageView::QuickWebPageView(QObject* webEngineView, QObject* parent) : We
             SLOT(onLoadReported(int,QUrl,int,int,QString)));
     connect(m_view, SIGNAL(loadProgressChanged()), this, SIGNAL(progressed()));
     connect(m_view, SIGNAL(urlChanged()), this, SIGNAL(urlChanged()));
+    // The client saves nothing a page hands it.
+    connectEngineSignal(m_view->property("profile").value<QObject*>(), "downloadRequested", 1, this,
+                        "onDownloadRequested(QObject*)");
 }
 
 void QuickWebPageView::load(const QUrl& url)
@@ -61,6 +65,16 @@ void QuickWebPageView::setScriptsEnabled(bool enabled)
 {
     if (QObject* settings = m_view ? m_view->property("settings").value<QObject*>() : nullptr)
         settings->setProperty("javascriptEnabled", enabled);
+}
+
+void QuickWebPageView::onDownloadRequested(QObject* download)
+{
+    // Every view of the profile hears every download; each refuses its own.
+    if (!download || !m_view || download->property("view").value<QObject*>() != m_view)
+        return;
+    const QUrl url = download->property("url").toUrl();
+    QMetaObject::invokeMethod(download, "cancel");
+    emit downloadRefused(url);
 }
 
 void QuickWebPageView::onLoadReported(int status, const QUrl& url, int errorDomain, int errorCode,

@@ -33,6 +33,10 @@ signals:
     void pageFinished();
     // The main frame's navigation failed (no answer, refused, ...).
     void pageFailed(const QString& description);
+    // A navigation of this view turned into a download, which the view
+    // refused: the document shown stays, and its navigation started but
+    // ends with neither a finish nor a failure.
+    void downloadRefused(const QUrl& url);
 };
 
 // A main-frame load report as the web view gives it: its status and, for a
@@ -71,6 +75,7 @@ public:
 
 private slots:
     void onLoadReported(int status, const QUrl& url, int errorDomain, int errorCode, const QString& errorString);
+    void onDownloadRequested(QObject* download);
 
 private:
     QPointer<QObject> m_view;

@@ -222,6 +222,13 @@ void ActivityWebViewModel::initialise()
         showWebError(QStringLiteral("activity.loadFailed"));
         appLog().error(kTag + QStringLiteral("main-frame error: ") + description);
     });
+    // The link's navigation ends without a document: the page stays as it
+    // was, with nothing left to wait for.
+    connect(view, &WebPageView::downloadRefused, this, [this](const QUrl& url) {
+        m_pageLoadTimer.stop();
+        setLoading(false);
+        noteWebRefusal(kTag, QStringLiteral("download"), url);
+    });
 
     ActivityBridgeCallbacks callbacks;
     QPointer<ActivityWebViewModel> self(this);
