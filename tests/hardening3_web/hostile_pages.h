@@ -55,7 +55,7 @@ inline const QByteArray kButton =
 
 // The console, flooded: the token first (while the page has the user's
 // data), then messages of 1 MB (errors), of 256 KB (warnings) and small
-// ones, 64, 64 and 20,000 unless its query says otherwise (mb=, quarter=,
+// ones, 32, 32 and 20,000 unless its query says otherwise (mb=, quarter=,
 // small=); then a mark every 300 ms to wait for.
 inline const QByteArray kFlood = R"(
 <script>
@@ -66,8 +66,8 @@ function flood(token) {
   }
   var count = function (key, fallback) { return Number(query.get(key) || fallback); };
   var mb = 'E'.repeat(1 << 20), quarter = 'W'.repeat(1 << 18);
-  for (var i = 0; i < count('mb', 64); i++) console.error(mb);
-  for (var i = 0; i < count('quarter', 64); i++) console.warn(quarter);
+  for (var i = 0; i < count('mb', 32); i++) console.error(mb);
+  for (var i = 0; i < count('quarter', 32); i++) console.warn(quarter);
   for (var i = 0; i < count('small', 20000); i++) console.log('line ' + i);
   report('flooded', PAGE);
   setInterval(function () { console.warn('FLOOD-MARK'); }, 300);

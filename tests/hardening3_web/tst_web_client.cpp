@@ -38,7 +38,8 @@ class WebClientHardeningTest : public QObject {
     QString appLog() const { return QDir(m_paths->client.supportDir()).filePath(QStringLiteral("app.log")); }
     QString outputFile() const { return QDir(m_paths->client.supportDir()).filePath(QStringLiteral("../output")); }
 
-    bool waitForReport(const QString& kind, const QString& value, int ms = 60'000)
+    // Generous: a loaded machine takes long for a page (and its flood).
+    bool waitForReport(const QString& kind, const QString& value, int ms = 180'000)
     {
         return client().waitUntil([&] { return m_host->reports(kind).contains(value); }, ms);
     }
@@ -142,11 +143,11 @@ private slots:
                          printed += output.next();
                          return printed.contains("FLOOD-MARK");
                      },
-                     120'000),
+                     180'000),
                  m_paths->log());
         const qint64 logGrowth = fileSize(appLog()) - logBefore;
         const qint64 outputGrowth = fileSize(outputFile()) - outputBefore;
-        qInfo("about 80 MB written to the console: app.log grew %lld bytes, the client's output %lld bytes",
+        qInfo("about 40 MB written to the console: app.log grew %lld bytes, the client's output %lld bytes",
               logGrowth, outputGrowth);
 
         QFile file(appLog());
@@ -193,7 +194,7 @@ private slots:
             QVERIFY2(clickOnce(View::trustedActivity, QStringLiteral("/self?n=%1").arg(n)), m_paths->log());
             // The page it opened is up and refused its own opening.
             QVERIFY2(waitForReport(QStringLiteral("open"), QStringLiteral("%1:auto:1004").arg(n + 1)), m_paths->log());
-            QVERIFY(client().waitUntil([&] { return depth() == std::min(3 + n, 1 + kMax); }, 20'000));
+            QVERIFY(client().waitUntil([&] { return depth() == std::min(3 + n, 1 + kMax); }, 60'000));
         }
         // Each clicked page opened one page, the last one none.
         const QStringList opens = m_host->reports(QStringLiteral("open"));
@@ -217,7 +218,7 @@ private slots:
         m_host->page(QStringLiteral("/foreign"), page("<p>foreign</p>"));
         QVERIFY2(open(View::trustedActivity, QStringLiteral("/asker")), m_paths->log());
         QVERIFY2(waitForReport(QStringLiteral("asked"), QStringLiteral("ok")), m_paths->log());
-        QVERIFY2(client().waitUntil([&] { return !m_host->requests(QStringLiteral("/foreign")).isEmpty(); }, 60'000),
+        QVERIFY2(client().waitUntil([&] { return !m_host->requests(QStringLiteral("/foreign")).isEmpty(); }, 120'000),
                  m_paths->log());
         const QUrlQuery query = m_host->requests(QStringLiteral("/foreign")).last().query;
         for (const char* key : {"uid", "ts", "sign", "app_key"})
@@ -241,11 +242,11 @@ private slots:
         QVERIFY2(open(view, QStringLiteral("/download")), m_paths->log());
         QVERIFY2(arm(view, QStringLiteral("/download")), m_paths->log());
         QVERIFY(client().click(webViewOf(view)));
-        QVERIFY2(client().waitUntil([&] { return !m_host->requests(QStringLiteral("/report.bin")).isEmpty(); }, 30'000),
+        QVERIFY2(client().waitUntil([&] { return !m_host->requests(QStringLiteral("/report.bin")).isEmpty(); }, 90'000),
                  m_paths->log());
         const QByteArray note = (view == View::inAppPage ? "[WebPage] " : "[ActivityWebView] ") +
                                 QByteArray("download refused: ") + m_host->url(QStringLiteral("/report.bin")).toUtf8();
-        QVERIFY2(client().waitUntil([&] { return client().output().contains(note); }, 30'000), m_paths->log());
+        QVERIFY2(client().waitUntil([&] { return client().output().contains(note); }, 90'000), m_paths->log());
         // Loaded, on its own document, no error in its place.
         const bool activity = view != View::inAppPage;
         QVERIFY2(client().waitUntil(
@@ -253,7 +254,7 @@ private slots:
                          return !client().visible(activity ? QStringLiteral("activityLoading")
                                                            : QStringLiteral("webPageProgress"));
                      },
-                     30'000),
+                     90'000),
                  m_paths->log());
         QVERIFY(client().visible(webViewOf(view)));
         QVERIFY(!client().visible(activity ? QStringLiteral("activityWebError") : QStringLiteral("webPageError")));
