@@ -4,8 +4,6 @@
 #include "core/links/link_schemes.h"
 #include "foundation/logger/logger.h"
 
-#include <QUrlQuery>
-
 namespace qel {
 
 namespace {
@@ -28,17 +26,6 @@ void noteRefused(const QUrl& url, const QString& tag)
 }
 
 }  // namespace
-
-bool isPlainMailAddress(const QUrl& url)
-{
-    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty())
-        return false;
-    static const QStringList allowed{QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc"),
-                                     QStringLiteral("subject"), QStringLiteral("body")};
-    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
-    return std::all_of(items.begin(), items.end(),
-                       [](const auto& item) { return allowed.contains(item.first.toLower()); });
-}
 
 WebNavigationAction decideWebNavigation(const QUrl& url, int navigationType, bool ownHtml)
 {

@@ -27,11 +27,6 @@ enum class WebNavigationAction { stay, openOutside, refuse };
 // scheme it does not show only when the user's input started the navigation.
 WebNavigationAction decideWebNavigation(const QUrl& url, int navigationType, bool ownHtml);
 
-// A mail address a page may hand to the mail program: none of the fields
-// beyond to, cc, bcc, subject and body (an "attach" field would send a file
-// of this computer).
-bool isPlainMailAddress(const QUrl& url);
-
 // Decides, hands an address that goes outside to the system opener, notes a
 // refusal on the app log under `tag`; true when the view may go there.
 bool admitWebNavigation(const QPointer<ProviderContainer>& ref, const QUrl& url, int navigationType, bool ownHtml,
