@@ -29,7 +29,8 @@ std::unique_ptr<ProxyServer> ProxyServer::listen(const std::string &address, uin
     }
     ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(pipeFds[1], F_SETFD, FD_CLOEXEC);
-    std::unique_ptr<ProxyServer> server(new ProxyServer(listenFd, listenAddress, pipeFds[0], pipeFds[1], dropConnections, limits));
+    std::unique_ptr<ProxyServer> server(
+        new ProxyServer(listenFd, listenAddress, pipeFds[0], pipeFds[1], dropConnections, limits));
     server->m_acceptThread = std::thread([raw = server.get()] { raw->acceptLoop(); });
     return server;
 }

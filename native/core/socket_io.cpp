@@ -89,7 +89,8 @@ SocketIo::Wait SocketIo::waitFor(int fd, short events, int wakeFd, int timeoutMs
 }
 
 SocketIo::Wait SocketIo::waitUntil(int fd, short events, int wakeFd, Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
         return Wait::TimedOut;
     return waitFor(fd, events, wakeFd, int(std::min<int64_t>(left.count(), INT32_MAX)));

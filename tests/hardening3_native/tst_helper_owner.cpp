@@ -7,10 +7,10 @@
 
 #include "core/vpn/desktop/desktop_tun_platform_adapter.h"
 #include "core/vpn/desktop/desktop_tun_service.h"
+#include "support/await.h"
 #include "tun/tun_test_support.h"
 
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -19,17 +19,6 @@
 
 using namespace qel;
 using namespace qel::test;
-
-namespace {
-
-bool portOpen()
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, 18020);
-    return s.waitForConnected(1000);
-}
-
-}  // namespace
 
 class HelperOwnerTest : public QObject {
     Q_OBJECT
@@ -47,7 +36,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("starting a program as another user needs root");
-        if (portOpen())
+        if (helperPortOpen())
             QSKIP("something else already listens on 127.0.0.1:18020");
         const passwd* nobody = ::getpwnam("nobody");
         QVERIFY(nobody && nobody->pw_uid != 0);
@@ -64,7 +53,7 @@ private slots:
         const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
         if (pid > 0)
             ::kill(pid, SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(!portOpen(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!helperPortOpen(), 10'000);
     }
 
     void anotherUsersHelperIsNotTheHelper()
@@ -83,13 +72,14 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), folder);
         other.setProcessEnvironment(env);
-        other.start(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=%1").arg(m_nobody.pw_uid), QStringLiteral("--regid=%1").arg(m_nobody.pw_gid),
-                     QStringLiteral("--clear-groups"), QStringLiteral(QEL_BIN_DIR "/QelCli"), QStringLiteral("-D"), folder,
-                     QStringLiteral("tunnel"), QStringLiteral("install"), QStringLiteral("--auth-token-file"), tokenPath});
+        other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(m_nobody.pw_uid),
+                                                QStringLiteral("--regid=%1").arg(m_nobody.pw_gid),
+                                                QStringLiteral("--clear-groups"), QStringLiteral(QEL_BIN_DIR "/QelCli"),
+                                                QStringLiteral("-D"), folder, QStringLiteral("tunnel"),
+                                                QStringLiteral("install"), QStringLiteral("--auth-token-file"), tokenPath});
         QVERIFY(other.waitForFinished(30'000));
         QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
-        QVERIFY(portOpen());
+        QVERIFY(helperPortOpen());
 
         const QString work = m_dir.filePath(QStringLiteral("client"));
         QVERIFY(QDir().mkpath(work));
@@ -101,10 +91,7 @@ private slots:
             ++launches;
             return launch();
         };
-        std::optional<DesktopTunOperationResult> result;
-        auto runner = storeResult(service.ensureReady(), &result);
-        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 60'000));
-        QCOMPARE(result->code, DesktopTunFailureCode::portOccupied);
+        QCOMPARE(await(service.ensureReady()).code, DesktopTunFailureCode::portOccupied);
         QCOMPARE(launches, 0);
     }
 };

@@ -84,7 +84,8 @@ private slots:
         QTest::addColumn<QString>("handed");
         const QString support = QStringLiteral("mailto:support@qel.example?subject=QEL");
         QTest::newRow("attach") << "mailto:desk@qel.example?attach=/etc/passwd" << support;
-        QTest::newRow("attachment, any case") << "mailto:desk@qel.example?subject=Hi&Attachment=%2Froot%2F.ssh" << support;
+        QTest::newRow("attachment, any case")
+            << "mailto:desk@qel.example?subject=Hi&Attachment=%2Froot%2F.ssh" << support;
         QTest::newRow("plain") << "mailto:desk@qel.example?subject=Help" << "mailto:desk@qel.example?subject=Help";
     }
     void liveChatMailAddress()
@@ -123,19 +124,15 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, opened);
-        answer(QStringLiteral("/api/pay_client"),
-               service::Json{{"order_id", address.section(u'/', -1).toStdString()}, {"pay_url", address.toStdString()}});
+        const std::string order = address.section(u'/', -1).toStdString();
+        answer(QStringLiteral("/api/pay_client"), service::Json{{"order_id", order}, {"pay_url", address.toStdString()}});
+        // The plan chosen stays chosen after a purchase.
         if (client().routePath() != u"/vip") {
             QVERIFY(m_paths.openDrawer());
             QVERIFY(m_paths.tap(QStringLiteral("drawerUpgrade")));
             QVERIFY(m_paths.reaches(QStringLiteral("/vip")));
-            QVERIFY(m_paths.tap(QStringLiteral("packageCard_0")));
+            QVERIFY(m_paths.chooseFirstPlan());
         }
-        // The first plan, with the first channel chosen for the user.
-        QVERIFY(client().waitUntil(
-            [&] { return client().get(QStringLiteral("packageCard_0"), QStringLiteral("selected")).toBool(); }, 10'000));
-        QVERIFY(client().waitUntil(
-            [&] { return client().get(QStringLiteral("channelChip_0"), QStringLiteral("selected")).toBool(); }, 10'000));
         if (opened)
             handsOn(QStringLiteral("purchaseButton"), address);
         else
