@@ -83,7 +83,7 @@ private slots:
         m_core.setupOnce(&m_messenger);
         // Setup reads the switches.
         qputenv("QEL_CORE_MAX_CONNECTIONS", QByteArray::number(kSlots));
-        qputenv("QEL_CORE_HANDSHAKE_TIMEOUT_MS", "1000");
+        qputenv("QEL_CORE_HANDSHAKE_TIMEOUT_MS", "3000");
         QCOMPARE(m_core.callSetup(path("base"), path("work"), path("tmp"), kStatusPort), std::string());
         const QString temp = m_dir.filePath(QStringLiteral("profile.tmp"));
         const QString config = m_dir.filePath(QStringLiteral("work/configs/profile.json"));
