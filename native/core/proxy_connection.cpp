@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <vector>
@@ -16,7 +17,6 @@ namespace qelcore {
 
 namespace {
 
-constexpr int kHandshakeTimeoutMs = 30000;
 constexpr int kConnectTimeoutMs = 10000;
 constexpr int kSendTimeoutMs = 30000;
 constexpr size_t kMaxHeadSize = 64 * 1024;
@@ -61,9 +61,13 @@ bool splitHostPort(const std::string &authority, std::string &host, uint16_t &po
 
 } // namespace
 
-ProxyConnection::ProxyConnection(int clientFd, int wakeFd, int idleTimeoutMs, TrafficCounters &counters)
-    : m_client(clientFd), m_wake(wakeFd), m_idleTimeoutMs(idleTimeoutMs),
-      m_handshakeTimeoutMs(std::min(kHandshakeTimeoutMs, idleTimeoutMs)), m_counters(counters) {
+ProxyConnection::ProxyConnection(int clientFd, int wakeFd, const ProxyLimits &limits,
+                                 const sockaddr_storage &listener, TrafficCounters &counters)
+    : m_client(clientFd), m_wake(wakeFd), m_idleTimeoutMs(limits.idleTimeoutMs),
+      // One span from the accept for the whole request, however it trickles in.
+      m_handshakeDeadline(std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(std::min(limits.handshakeTimeoutMs, limits.idleTimeoutMs))),
+      m_listener(listener), m_counters(counters) {
     SocketIo::setNonBlocking(m_client);
     m_counters.add(m_counters.connectionsIn, 1);
 }
@@ -87,7 +91,7 @@ void ProxyConnection::run() {
     char first = 0;
     const ssize_t peeked = [&] {
         for (;;) {
-            if (SocketIo::waitFor(m_client, POLLIN, m_wake, m_handshakeTimeoutMs) != SocketIo::Wait::Ready)
+            if (SocketIo::waitUntil(m_client, POLLIN, m_wake, m_handshakeDeadline) != SocketIo::Wait::Ready)
                 return ssize_t(-1);
             const ssize_t got = ::recv(m_client, &first, 1, MSG_PEEK);
             if (got < 0 && (errno == EAGAIN || errno == EINTR))
@@ -109,6 +113,16 @@ bool ProxyConnection::connectUpstream(const std::string &host, uint16_t port, st
     m_upstream = SocketIo::connectTcp(host, port, m_wake, kConnectTimeoutMs, error, errorCode);
     if (m_upstream < 0)
         return false;
+    // Told apart by where the connection arrived, whatever name or form of
+    // the address the client used.
+    if (SocketIo::peerIs(m_upstream, m_listener)) {
+        SocketIo::closeFd(m_upstream);
+        m_upstream = -1;
+        error = "the proxy does not connect to itself";
+        if (errorCode)
+            *errorCode = EACCES;
+        return false;
+    }
     m_counters.add(m_counters.connectionsOut, 1);
     return true;
 }
@@ -124,12 +138,19 @@ void ProxyConnection::replyHttpError(int status, const char *reason, const std::
                  std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
+void ProxyConnection::replyHttpConnectFailure(const std::string &error, int errorCode) {
+    if (errorCode == EACCES)
+        replyHttpError(403, "Forbidden", error);
+    else
+        replyHttpError(502, "Bad Gateway", error);
+}
+
 void ProxyConnection::serveSocks5() {
     std::array<char, 262> buffer{};
-    if (!SocketIo::readExact(m_client, buffer.data(), 2, m_wake, m_handshakeTimeoutMs))
+    if (!SocketIo::readExact(m_client, buffer.data(), 2, m_wake, m_handshakeDeadline))
         return;
     const auto methodCount = static_cast<unsigned char>(buffer[1]);
-    if (!SocketIo::readExact(m_client, buffer.data(), methodCount, m_wake, m_handshakeTimeoutMs))
+    if (!SocketIo::readExact(m_client, buffer.data(), methodCount, m_wake, m_handshakeDeadline))
         return;
     const bool noAuth = std::find(buffer.begin(), buffer.begin() + methodCount, 0) != buffer.begin() + methodCount;
     if (!noAuth) {
@@ -140,27 +161,27 @@ void ProxyConnection::serveSocks5() {
         return;
 
     // VER CMD RSV ATYP
-    if (!SocketIo::readExact(m_client, buffer.data(), 4, m_wake, m_handshakeTimeoutMs) || buffer[0] != 0x05)
+    if (!SocketIo::readExact(m_client, buffer.data(), 4, m_wake, m_handshakeDeadline) || buffer[0] != 0x05)
         return;
     const char command = buffer[1];
     const char addressType = buffer[3];
     std::string host;
     if (addressType == 0x01) {
         unsigned char v4[4];
-        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v4), 4, m_wake, m_handshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v4), 4, m_wake, m_handshakeDeadline))
             return;
         host = std::to_string(v4[0]) + "." + std::to_string(v4[1]) + "." + std::to_string(v4[2]) + "." +
                std::to_string(v4[3]);
     } else if (addressType == 0x03) {
-        if (!SocketIo::readExact(m_client, buffer.data(), 1, m_wake, m_handshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, buffer.data(), 1, m_wake, m_handshakeDeadline))
             return;
         const auto length = static_cast<unsigned char>(buffer[0]);
-        if (!SocketIo::readExact(m_client, buffer.data(), length, m_wake, m_handshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, buffer.data(), length, m_wake, m_handshakeDeadline))
             return;
         host.assign(buffer.data(), length);
     } else if (addressType == 0x04) {
         unsigned char v6[16];
-        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v6), 16, m_wake, m_handshakeTimeoutMs))
+        if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(v6), 16, m_wake, m_handshakeDeadline))
             return;
         char text[INET6_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET6, v6, text, sizeof text);
@@ -170,7 +191,7 @@ void ProxyConnection::serveSocks5() {
         return;
     }
     unsigned char portBytes[2];
-    if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(portBytes), 2, m_wake, m_handshakeTimeoutMs))
+    if (!SocketIo::readExact(m_client, reinterpret_cast<char *>(portBytes), 2, m_wake, m_handshakeDeadline))
         return;
     const uint16_t port = uint16_t(portBytes[0] << 8 | portBytes[1]);
     if (command != 0x01) { // only CONNECT
@@ -180,7 +201,10 @@ void ProxyConnection::serveSocks5() {
     std::string error;
     int code = 0;
     if (port == 0 || !connectUpstream(host, port, error, &code)) {
-        const char reply = code == ECONNREFUSED ? 0x05 : code == ENETUNREACH ? 0x03 : 0x04;
+        const char reply = code == EACCES         ? 0x02
+                           : code == ECONNREFUSED ? 0x05
+                           : code == ENETUNREACH  ? 0x03
+                                                  : 0x04;
         sendToClient(std::string("\x05") + reply + std::string("\x00\x01\x00\x00\x00\x00\x00\x00", 8));
         return;
     }
@@ -198,7 +222,7 @@ void ProxyConnection::serveHttp() {
             replyHttpError(431, "Request Header Fields Too Large", "request head too large");
             return;
         }
-        if (SocketIo::waitFor(m_client, POLLIN, m_wake, m_handshakeTimeoutMs) != SocketIo::Wait::Ready)
+        if (SocketIo::waitUntil(m_client, POLLIN, m_wake, m_handshakeDeadline) != SocketIo::Wait::Ready)
             return;
         const ssize_t got = ::recv(m_client, chunk.data(), chunk.size(), 0);
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
@@ -231,8 +255,9 @@ void ProxyConnection::serveHttp() {
             replyHttpError(400, "Bad Request", "CONNECT needs host:port");
             return;
         }
-        if (!connectUpstream(host, port, error)) {
-            replyHttpError(502, "Bad Gateway", error);
+        int code = 0;
+        if (!connectUpstream(host, port, error, &code)) {
+            replyHttpConnectFailure(error, code);
             return;
         }
         if (!sendToClient(version + " 200 Connection established\r\n\r\n"))
@@ -283,8 +308,9 @@ void ProxyConnection::serveHttp() {
         forwarded += "Host: " + authority + "\r\n";
     forwarded += "Connection: close\r\n\r\n";
 
-    if (!connectUpstream(host, port, error)) {
-        replyHttpError(502, "Bad Gateway", error);
+    int code = 0;
+    if (!connectUpstream(host, port, error, &code)) {
+        replyHttpConnectFailure(error, code);
         return;
     }
     relay(forwarded + rest);

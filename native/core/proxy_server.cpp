@@ -18,6 +18,9 @@ std::unique_ptr<ProxyServer> ProxyServer::listen(const std::string &address, uin
     const int listenFd = SocketIo::listenTcp(address, port, error);
     if (listenFd < 0)
         return nullptr;
+    sockaddr_storage listenAddress{};
+    socklen_t length = sizeof listenAddress;
+    ::getsockname(listenFd, reinterpret_cast<sockaddr *>(&listenAddress), &length);
     int pipeFds[2];
     if (::pipe(pipeFds) < 0) {
         error = "cannot create wake pipe";
@@ -26,13 +29,16 @@ std::unique_ptr<ProxyServer> ProxyServer::listen(const std::string &address, uin
     }
     ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(pipeFds[1], F_SETFD, FD_CLOEXEC);
-    std::unique_ptr<ProxyServer> server(new ProxyServer(listenFd, pipeFds[0], pipeFds[1], dropConnections, limits));
+    std::unique_ptr<ProxyServer> server(
+        new ProxyServer(listenFd, listenAddress, pipeFds[0], pipeFds[1], dropConnections, limits));
     server->m_acceptThread = std::thread([raw = server.get()] { raw->acceptLoop(); });
     return server;
 }
 
-ProxyServer::ProxyServer(int listenFd, int wakeRead, int wakeWrite, bool dropConnections, const ProxyLimits &limits)
-    : m_listenFd(listenFd), m_wakeRead(wakeRead), m_wakeWrite(wakeWrite), m_drop(dropConnections), m_limits(limits) {}
+ProxyServer::ProxyServer(int listenFd, const sockaddr_storage &listenAddress, int wakeRead, int wakeWrite,
+                         bool dropConnections, const ProxyLimits &limits)
+    : m_listenFd(listenFd), m_listenAddress(listenAddress), m_wakeRead(wakeRead), m_wakeWrite(wakeWrite),
+      m_drop(dropConnections), m_limits(limits) {}
 
 ProxyServer::~ProxyServer() { shutdown(); }
 
@@ -117,7 +123,7 @@ void ProxyServer::acceptLoop() {
         m_atLimit = false;
         Client &client = m_clients.emplace_back();
         client.connection =
-            std::make_unique<ProxyConnection>(clientFd, m_wakeRead, m_limits.idleTimeoutMs, m_counters);
+            std::make_unique<ProxyConnection>(clientFd, m_wakeRead, m_limits, m_listenAddress, m_counters);
         try {
             client.thread = std::thread([connection = client.connection.get()] { connection->run(); });
         } catch (const std::system_error &) {

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
 #include <string>
 #include <thread>
 
@@ -38,11 +39,13 @@ private:
         std::thread thread;
     };
 
-    ProxyServer(int listenFd, int wakeRead, int wakeWrite, bool dropConnections, const ProxyLimits &limits);
+    ProxyServer(int listenFd, const sockaddr_storage &listenAddress, int wakeRead, int wakeWrite, bool dropConnections,
+                const ProxyLimits &limits);
     void acceptLoop();
     void reapFinished();
 
     int m_listenFd;
+    sockaddr_storage m_listenAddress;
     int m_wakeRead;
     int m_wakeWrite;
     bool m_drop;

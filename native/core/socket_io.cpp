@@ -35,6 +35,28 @@ int newSocket(int family) {
     return fd;
 }
 
+// The address and port of a socket address, an IPv4-mapped IPv6 address as
+// the IPv4 one; nothing for other families.
+bool endpointOf(const sockaddr_storage &storage, std::string &address, uint16_t &port) {
+    if (storage.ss_family == AF_INET) {
+        const auto *v4 = reinterpret_cast<const sockaddr_in *>(&storage);
+        address.assign(reinterpret_cast<const char *>(&v4->sin_addr), 4);
+        port = ntohs(v4->sin_port);
+        return true;
+    }
+    if (storage.ss_family == AF_INET6) {
+        const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(&storage);
+        const auto *bytes = reinterpret_cast<const char *>(&v6->sin6_addr);
+        if (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr))
+            address.assign(bytes + 12, 4);
+        else
+            address.assign(bytes, 16);
+        port = ntohs(v6->sin6_port);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void SocketIo::setNonBlocking(int fd) {
@@ -66,6 +88,14 @@ SocketIo::Wait SocketIo::waitFor(int fd, short events, int wakeFd, int timeoutMs
     }
 }
 
+SocketIo::Wait SocketIo::waitUntil(int fd, short events, int wakeFd, Deadline deadline) {
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return Wait::TimedOut;
+    return waitFor(fd, events, wakeFd, int(std::min<int64_t>(left.count(), INT32_MAX)));
+}
+
 bool SocketIo::sendAll(int fd, const char *data, size_t size, int wakeFd, int timeoutMs) {
     while (size > 0) {
         const ssize_t sent = ::send(fd, data, size, kSendFlags);
@@ -86,7 +116,7 @@ bool SocketIo::sendAll(int fd, const char *data, size_t size, int wakeFd, int ti
     return true;
 }
 
-bool SocketIo::readExact(int fd, char *data, size_t size, int wakeFd, int timeoutMs) {
+bool SocketIo::readExact(int fd, char *data, size_t size, int wakeFd, Deadline deadline) {
     while (size > 0) {
         const ssize_t got = ::recv(fd, data, size, 0);
         if (got > 0) {
@@ -100,7 +130,7 @@ bool SocketIo::readExact(int fd, char *data, size_t size, int wakeFd, int timeou
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
-        if (waitFor(fd, POLLIN, wakeFd, timeoutMs) != Wait::Ready)
+        if (waitUntil(fd, POLLIN, wakeFd, deadline) != Wait::Ready)
             return false;
     }
     return true;
@@ -200,6 +230,17 @@ int SocketIo::listenTcp(const std::string &address, uint16_t port, std::string &
     }
     setNonBlocking(fd);
     return fd;
+}
+
+bool SocketIo::peerIs(int fd, const sockaddr_storage &endpoint) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return false;
+    std::string peerAddress, wantedAddress;
+    uint16_t peerPort = 0, wantedPort = 0;
+    return endpointOf(peer, peerAddress, peerPort) && endpointOf(endpoint, wantedAddress, wantedPort) &&
+           peerPort == wantedPort && peerAddress == wantedAddress;
 }
 
 } // namespace qelcore

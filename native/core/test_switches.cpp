@@ -44,6 +44,7 @@ TestSwitches TestSwitches::fromEnvironment() {
     };
     positive("QEL_CORE_IDLE_TIMEOUT_MS", switches.proxyLimits.idleTimeoutMs, 24 * 60 * 60 * 1000);
     positive("QEL_CORE_MAX_CONNECTIONS", switches.proxyLimits.maxConnections, 65536);
+    positive("QEL_CORE_HANDSHAKE_TIMEOUT_MS", switches.proxyLimits.handshakeTimeoutMs, 24 * 60 * 60 * 1000);
     if (const char *after = std::getenv("QEL_CORE_BREAK_TRAFFIC"); after && *after)
         switches.breakTrafficAfter = std::max(0, std::atoi(after));
 #endif

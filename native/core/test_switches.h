@@ -17,6 +17,8 @@ namespace qelcore {
 //   QEL_CORE_DROP_PROXY  = "1"                      close every proxy connection at once
 //   QEL_CORE_IDLE_TIMEOUT_MS = "<ms>"                 close proxy connections idle that long
 //   QEL_CORE_MAX_CONNECTIONS = "<count>"              proxy connections held at once
+//   QEL_CORE_HANDSHAKE_TIMEOUT_MS = "<ms>"            time a proxy client has to name its
+//                                                   destination
 //   QEL_CORE_BREAK_TRAFFIC = "<n>"                  once per process, after the n-th traffic
 //                                                   report: an error report, then the traffic
 //                                                   client is dropped until started again

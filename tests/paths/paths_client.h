@@ -83,6 +83,16 @@ struct PathsClient {
                client.waitUntil([&] { return client.get(QStringLiteral("homePage"), QStringLiteral("drawerOpen")).toBool(); },
                                 10'000);
     }
+    // On the membership page: the first plan, with the first payment channel
+    // (chosen for the user), ready to buy.
+    bool chooseFirstPlan()
+    {
+        const auto selected = [&](const QString& item) {
+            return client.waitUntil([&] { return client.get(item, QStringLiteral("selected")).toBool(); }, 10'000);
+        };
+        return tap(QStringLiteral("packageCard_0")) && selected(QStringLiteral("packageCard_0")) &&
+               selected(QStringLiteral("channelChip_0"));
+    }
     // The router's call with one text ("go", "push").
     bool navigate(const QString& call, const QString& location)
     {

@@ -45,12 +45,7 @@ private slots:
 
         QVERIFY(m_paths.tap(QStringLiteral("viewPlansButton")));
         QVERIFY(m_paths.reaches(QStringLiteral("/vip")));
-        QVERIFY(m_paths.tap(QStringLiteral("packageCard_0")));
-        QVERIFY(client().waitUntil(
-            [&] { return client().get(QStringLiteral("packageCard_0"), QStringLiteral("selected")).toBool(); }, 10'000));
-        // The first channel is chosen for the user.
-        QVERIFY(client().waitUntil(
-            [&] { return client().get(QStringLiteral("channelChip_0"), QStringLiteral("selected")).toBool(); }, 10'000));
+        QVERIFY(m_paths.chooseFirstPlan());
         QVERIFY(m_paths.tap(QStringLiteral("purchaseButton")));
         QVERIFY2(client().waitUntil([&] { return !m_browser.opened().isEmpty(); }, 20'000), m_paths.log());
         const QUrl payPage(m_browser.opened().constLast());

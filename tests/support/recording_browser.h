@@ -1,9 +1,11 @@
 #pragma once
-// Tests of the real client program: the system's browser as a script that
-// notes each address the client hands it, and the visit a user then makes
-// to such a page (one GET with this process's events running, as the local
-// service may answer from here too).
+// Tests of the real client program: the system's browser, and the desktop's
+// opener that takes mail addresses, as a script that notes each address the
+// client hands it, and the visit a user then makes to such a page (one GET
+// with this process's events running, as the local service may answer from
+// here too).
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -29,11 +31,14 @@ inline int fetch(const QUrl& address, const QNetworkProxy& proxy = QNetworkProxy
 
 class RecordingBrowser {
 public:
-    // Writes the script and names it the browser in env; false when it
-    // cannot be written.
+    // Writes the script, names it the browser in env and puts it first on
+    // its PATH as xdg-open; false when it cannot be written.
     bool install(QProcessEnvironment& env)
     {
-        const QString browser = m_dir.filePath(QStringLiteral("browser"));
+        const QString bin = m_dir.filePath(QStringLiteral("bin"));
+        const QString browser = bin + QStringLiteral("/xdg-open");
+        if (!QDir().mkpath(bin))
+            return false;
         QFile script(browser);
         if (!script.open(QIODevice::WriteOnly))
             return false;
@@ -43,6 +48,9 @@ public:
             return false;
         env.insert(QStringLiteral("BROWSER"), browser);
         env.insert(QStringLiteral("DEFAULT_BROWSER"), browser);
+        const QString path = env.contains(QStringLiteral("PATH")) ? env.value(QStringLiteral("PATH"))
+                                                                   : QString::fromLocal8Bit(qgetenv("PATH"));
+        env.insert(QStringLiteral("PATH"), bin + u':' + path);
         return true;
     }
 

@@ -20,13 +20,6 @@ using namespace qel::test;
 
 namespace {
 
-bool portOpen()
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, 18020);
-    return s.waitForConnected(1000);
-}
-
 template <class T>
 std::optional<T> await(QCoro::Task<T> task)
 {
@@ -69,7 +62,7 @@ class LiveHelperTest : public QObject {
         QVERIFY(pid > 0);
         ::kill(pid, SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(!pidFile.exists(), 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!portOpen(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!helperPortOpen(), 10'000);
     }
 
 private slots:
@@ -77,7 +70,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("the helper is installed with root rights");
-        if (portOpen())
+        if (helperPortOpen())
             QSKIP("something else already listens on 127.0.0.1:18020");
         m_work = m_dir.path() + "/" + QTest::currentTestFunction();
         m_launches = 0;

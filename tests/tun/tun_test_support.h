@@ -1,12 +1,13 @@
 #pragma once
-// Shared bits of the tunnel helper tests: log capture and driving a task on
-// the fake clock.
+// Shared bits of the tunnel helper tests: log capture, driving a task on
+// the fake clock, and the helper's port.
 
 #include "foundation/logger/log_record.h"
 #include "foundation/utils/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
+#include <QTcpSocket>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,14 @@ std::optional<T> drive(QCoro::Task<T> task, FakeClock& clock, qint64 stepMs = 50
     for (int i = 0; !out && i < maxSteps; ++i)
         clock.advance(stepMs);
     return out;
+}
+
+// Whether something accepts connections on 127.0.0.1:18020.
+inline bool helperPortOpen()
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, 18020);
+    return s.waitForConnected(1000);
 }
 
 }  // namespace qel::test

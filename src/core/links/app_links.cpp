@@ -39,7 +39,7 @@ QCoro::Task<QString> storedUserId(QPointer<ProviderContainer> ref)
 QCoro::Task<bool> openExternalUrl(QPointer<ProviderContainer> ref, QString address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || !isExternalScheme(url) || !ref)
+    if (!url.isValid() || url.scheme().isEmpty() || !mayOpenOutside(url) || !ref)
         co_return false;
     const std::shared_ptr<SystemUrlOpener> opener = ref->read(systemUrlOpenerProvider)->value();
     if (!opener)

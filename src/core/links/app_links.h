@@ -18,8 +18,9 @@ enum class AppRedirect { quickStart, customerService };
 
 namespace app_links {
 
-// The platform's handler (systemUrlOpenerProvider) with a parsed address of
-// an allowed scheme; false without calling it for anything else.
+// The platform's handler (systemUrlOpenerProvider) with a parsed address it
+// may be given (mayOpenOutside: the same mail rule as the web views'); false
+// without calling it for anything else.
 QCoro::Task<bool> openExternalUrl(QPointer<ProviderContainer> ref, QString address);
 // Web pages open in the in-app page and complete when it is closed; other
 // addresses go to openExternalUrl.

@@ -4,8 +4,6 @@
 #include "core/links/link_schemes.h"
 #include "foundation/logger/logger.h"
 
-#include <QUrlQuery>
-
 namespace qel {
 
 namespace {
@@ -26,17 +24,6 @@ void noteWebRefusal(const QString& tag, const QString& what, const QUrl& url)
                           url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
                               .toString()
                               .left(200));
-}
-
-bool isPlainMailAddress(const QUrl& url)
-{
-    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty())
-        return false;
-    static const QStringList allowed{QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc"),
-                                     QStringLiteral("subject"), QStringLiteral("body")};
-    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
-    return std::all_of(items.begin(), items.end(),
-                       [](const auto& item) { return allowed.contains(item.first.toLower()); });
 }
 
 WebNavigationAction decideWebNavigation(const QUrl& url, int navigationType, bool ownHtml)

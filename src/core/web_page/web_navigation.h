@@ -27,11 +27,6 @@ enum class WebNavigationAction { stay, openOutside, refuse };
 // scheme it does not show only when the user's input started the navigation.
 WebNavigationAction decideWebNavigation(const QUrl& url, int navigationType, bool ownHtml);
 
-// A mail address a page may hand to the mail program: none of the fields
-// beyond to, cc, bcc, subject and body (an "attach" field would send a file
-// of this computer).
-bool isPlainMailAddress(const QUrl& url);
-
 // Notes on the app log under `tag` that a `what` ("navigation",
 // "download") to `url` was refused, the address without its query (which
 // may carry anything the page put there).

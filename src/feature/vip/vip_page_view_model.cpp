@@ -561,11 +561,13 @@ QCoro::Task<void> VipPageViewModel::thirdPartyPayment(VipPackage package, std::o
         try {
             // Web addresses and the payment apps' own schemes go to the
             // system after the user's purchase; anything else could start
-            // whatever program claims its scheme.
+            // whatever program claims its scheme. A user name and password
+            // would be handed to the browser, or dress up a host as the
+            // provider's ("https://pay.example@evil.example/").
             static const QStringList paymentSchemes{QStringLiteral("https"), QStringLiteral("http"),
                                                     QStringLiteral("alipay"), QStringLiteral("alipays"),
                                                     QStringLiteral("weixin")};
-            if (!paymentSchemes.contains(address.scheme().toLower())) {
+            if (!paymentSchemes.contains(address.scheme().toLower()) || !address.userInfo().isEmpty()) {
                 toast->error(text("payment.unsupportedUrl"));
                 co_return;
             }

@@ -28,6 +28,26 @@ std::optional<QString> readLink(const QString& path)
     return QFile::decodeName(buf);
 }
 
+// The effective user of a process, from the "Uid:" line of its status (real,
+// effective, saved, file system). Unlike the owner of /proc/<pid>, which a
+// process can turn into root's by making itself undumpable, it cannot be
+// dressed up.
+std::optional<uint> effectiveUid(const QString& procRoot, qint64 pid)
+{
+    QFile file(procRoot + QString::fromUtf8("/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        const uint uid = ids.size() == 4 ? ids[1].toUInt(&ok) : 0;
+        return ok ? std::optional(uid) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 quint16 hostElfMachine()
@@ -179,7 +199,12 @@ QCoro::Task<DesktopTunPortOwner> probeLinuxTunPortOwner(int port, QString helper
             co_return inconclusive(QString::fromUtf8("executable unreadable pid=") + QString::number(pid));
         if (exe->endsWith(QLatin1String(" (deleted)")))
             co_return inconclusive(QString::fromUtf8("executable replaced pid=") + QString::number(pid));
-        const bool helper = *exe == expected;
+        // The helper runs as root; anyone can start a copy of the same file
+        // first, and the client would then hand its token to that user.
+        const auto uid = effectiveUid(procRoot, pid);
+        if (!uid)
+            co_return inconclusive(QString::fromUtf8("owner unreadable pid=") + QString::number(pid));
+        const bool helper = *exe == expected && *uid == 0;
         linuxAppLog().info(QString::fromUtf8("[DesktopTun] owner probe pid=%1 helper=%2")
                           .arg(pid)
                           .arg(helper ? QString::fromUtf8("true") : QString::fromUtf8("false")));

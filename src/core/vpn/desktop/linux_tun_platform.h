@@ -39,7 +39,8 @@ DesktopTunCommand linuxHelperInstallCommand(const QString& helperPath, const QSt
 std::optional<QList<quint64>> parseLinuxListenerInodes(const QString& text, int port);
 
 // Listener inodes -> the processes holding them (/proc/<pid>/fd) -> their
-// executables (/proc/<pid>/exe), compared with the helper's resolved path.
+// executables (/proc/<pid>/exe), compared with the helper's resolved path,
+// and their effective users (/proc/<pid>/status), which must be root.
 // Anything that cannot be read gives `unknown`.
 QCoro::Task<DesktopTunPortOwner> probeLinuxTunPortOwner(int port, QString helperPath,
                                                          QString procRoot = QStringLiteral("/proc"));
