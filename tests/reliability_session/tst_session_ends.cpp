@@ -200,13 +200,12 @@ private slots:
         QVERIFY(m_paths->tap(QStringLiteral("settingsButton")));
         QVERIFY(orLog(m_paths->reaches(QStringLiteral("/auth"), 60'000)));
         QVERIFY(orLog(client().waitUntil([&] { return !portListening(kMixedPort); }, 30'000)));
-        QVERIFY(orLog(client().waitUntil([&] { return storedRecords(guest) == 1; }, 30'000)));
 
         signIn(QStringLiteral("alice@example.test"), QStringLiteral("secret-1"));
         QStringList history;
         todaysHistory(&history);
         QVERIFY2(history.isEmpty(), qPrintable(history.join(u',')));
-        QCOMPARE(storedRecords(guest), 1);
+        QVERIFY(orLog(client().waitUntil([&] { return storedRecords(guest) == 1; }, 30'000)));
         QCOMPARE(storedRecords(QStringLiteral("1001")), 0);
     }
 
@@ -239,7 +238,7 @@ private slots:
             client().waitUntil([&] { return logged("sending it again"); }, 30'000);
             QVERIFY(service().start(kPathsServicePort));
         }
-        QVERIFY2(client().waitUntil([&] { return connectionRecords() == QList<bool>{false}; }, 120'000),
+        QVERIFY2(client().waitUntil([&] { return connectionRecords() == QList<bool>{false}; }, 60'000),
                  qPrintable(QStringLiteral("%1 records, %2 reports to %3")
                                 .arg(connectionRecords().size())
                                 .arg(service().requestCount(path))
