@@ -151,6 +151,48 @@ private slots:
         QVERIFY(!reporter->connectId() && !reporter->owner());
     }
 
+    // A stop report the service did not take (its own failure) keeps the
+    // record and is sent again; one the service answered, even with a
+    // refusal, ends it.
+    void stopReportKeptUntilTheServiceAnswers_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<int>("businessCode");
+        QTest::addColumn<bool>("sentAgain");
+        QTest::newRow("service failure 500") << 500 << 0 << true;
+        QTest::newRow("service failure 503") << 503 << 0 << true;
+        QTest::newRow("not found 404") << 404 << 0 << false;
+        QTest::newRow("session expired") << 0 << 3 << false;
+    }
+    void stopReportKeptUntilTheServiceAnswers()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(int, businessCode);
+        QFETCH(bool, sentAgain);
+        ScopedFakeClock clock;
+        AccountWorld w;
+        w.signInAs(QStringLiteral("1001"));
+        wait(w.store->setString(ConnectionReporter::connectIdKey(), QStringLiteral("c-open")));
+        wait(w.store->setString(ConnectionReporter::ownerKey(), QelApi::tokenFingerprint(*w.storedToken())));
+        w.service.setSwitch(QStringLiteral("/api/stop_connect"),
+                            service::ServiceSwitch{.businessCode = businessCode, .httpStatus = httpStatus, .times = 1});
+        const QString stop = QStringLiteral("/api/stop_connect");
+        w.scripted();
+        auto* reporter = w.container->read(connectionReportingProvider);
+        QTRY_COMPARE(w.requestsTo(stop).size(), 1);
+        if (sentAgain) {
+            QTRY_VERIFY(clock->msUntilNextTimer());
+            QVERIFY(!reporter->idle());
+            QCOMPARE(w.store->getString(ConnectionReporter::connectIdKey()), std::optional<QString>(QStringLiteral("c-open")));
+            clock->advance(*clock->msUntilNextTimer());
+        }
+        QTRY_VERIFY(reporter->idle());
+        QCOMPARE(w.requestsTo(stop).size(), sentAgain ? 2 : 1);
+        QCOMPARE(AccountWorld::bodyOf(w.requestsTo(stop).last())["connect_id"], Json("c-open"));
+        QVERIFY(!w.store->containsKey(ConnectionReporter::connectIdKey()));
+        QVERIFY(!reporter->connectId() && !reporter->owner());
+    }
+
     void networkTypes_data()
     {
         QTest::addColumn<QString>("connectivity");

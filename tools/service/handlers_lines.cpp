@@ -60,12 +60,24 @@ void ServiceWorld::installLineHandlers()
         }
         return ok(out);
     };
-    m_handlers[QStringLiteral("/api/start_connect")] = [this](const ServiceRequest&, const Json& body, const QString&) {
-        Json record{{"connect_id", QStringLiteral("c%1").arg(m_nextId++).toStdString()}, {"node_id", body.value("id", Json())}};
+    // A connection record is the account's; it stays open until that
+    // account reports it stopped.
+    m_handlers[QStringLiteral("/api/start_connect")] = [this](const ServiceRequest&, const Json& body, const QString& uid) {
+        Json record{{"connect_id", QStringLiteral("c%1").arg(m_nextId++).toStdString()},
+                    {"node_id", body.value("id", Json())},
+                    {"uid", uid.toStdString()},
+                    {"open", true}};
         m_world["connections"].push_back(record);
         return ok(Json{{"connect_id", record["connect_id"]}});
     };
-    m_handlers[QStringLiteral("/api/stop_connect")] = [](const ServiceRequest&, const Json&, const QString&) { return ok(Json::object()); };
+    m_handlers[QStringLiteral("/api/stop_connect")] = [this](const ServiceRequest&, const Json& body, const QString& uid) {
+        const QString id = text(body, "connect_id");
+        for (auto& record : m_world["connections"]) {
+            if (text(record, "connect_id") == id && text(record, "uid") == uid)
+                record["open"] = false;
+        }
+        return ok(Json::object());
+    };
 }
 
 }  // namespace qel::service

@@ -54,6 +54,9 @@ public:
 
     QString issueToken(const QString& uid);
     void revokeToken(const QString& token);
+    // Ends every session of uid (as an expired login does), or only those
+    // used from the device `key`.
+    void revokeSessions(const QString& uid, const std::optional<QString>& key = std::nullopt);
     std::optional<QString> userOfToken(const QString& token) const;
 
     // The devices signed in to an account, as the account keeps them: a
@@ -120,8 +123,6 @@ private:
     bool takeCode(const QString& account, const QString& code);
     // Records the device a signed-in request came from (handlers_devices.cpp).
     void noteDevice(const QString& uid, const ServiceRequest& request);
-    // Ends every session of uid, or only those used from the device `key`.
-    void revokeSessions(const QString& uid, const std::optional<QString>& key = std::nullopt);
     // Whether the account holds a running membership of this group or a higher one.
     bool holdsGroup(const QString& uid, qint64 group) const;
     // Marks an order paid (once) and adds its plan's days to the membership.

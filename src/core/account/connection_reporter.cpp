@@ -1,12 +1,16 @@
 #include "core/account/connection_reporter.h"
 
 #include "core/account/device_facts.h"
+#include "core/api/qel_api_exception.h"
 #include "core/network/http_client_provider.h"
+#include "foundation/logger/logger.h"
 #include "foundation/preferences/api_config.h"
 #include "foundation/preferences/preferences_provider.h"
+#include "foundation/utils/clock.h"
 #include "vpn_core/features/connection/connection_notifier.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDeadlineTimer>
 
 namespace qel {
 
@@ -16,6 +20,30 @@ namespace {
 QString fingerprint(const std::optional<QString>& token)
 {
     return token && !token->isEmpty() ? QelApi::tokenFingerprint(*token) : QString();
+}
+
+// The service did not take the report: no answer at all, or a failure of
+// its own (5xx). Any other answer is final; sending the report again would
+// change nothing.
+bool serviceUnreachable(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QelApiException& e) {
+        return e.code() == -1 || (e.code() <= -500 && e.code() >= -599);
+    } catch (...) {
+        return false;
+    }
+}
+
+// A report the service did not take is sent again soon, then less often
+// while the service stays away.
+constexpr qint64 kFirstRetryMs = 2'000;
+constexpr qint64 kLongestRetryMs = 60'000;
+
+qint64 retryDelayMs(int attempt)
+{
+    return std::min(kFirstRetryMs << std::min(attempt, 5), kLongestRetryMs);
 }
 
 }  // namespace
@@ -41,6 +69,8 @@ ConnectionReporter::ConnectionReporter(ProviderContainer& container) : m_contain
         connectionNotifierProvider,
         [this](ConnectionNotifier* notifier) {
             const auto& state = notifier->state();
+            // Loading, or a failed switch: nothing runs that a report waits for.
+            m_down = state.kind() != ConnectionNotifier::State::Kind::Data || state.value().isDisconnected();
             if (state.kind() != ConnectionNotifier::State::Kind::Data)
                 return;
             const ConnectionStatus status = state.value();
@@ -96,43 +126,75 @@ QCoro::Task<void> ConnectionReporter::drain()
     if (!self)
         co_return;
     self->m_running = false;
-    emit self->drained();
+    emit self->settled();
 }
 
 QCoro::Task<bool> ConnectionReporter::finished(int ms)
 {
-    if (idle())
-        co_return true;
     QPointer<ConnectionReporter> self(this);
-    co_await qCoro(this, &ConnectionReporter::drained, std::chrono::milliseconds(ms));
-    co_return self && self->idle();
+    const QDeadlineTimer deadline(ms);
+    while (self && !(self->m_down && (self->idle() || self->m_awaitingService)) && !deadline.hasExpired())
+        co_await qCoro(self.data(), &ConnectionReporter::settled, std::chrono::milliseconds(deadline.remainingTime()));
+    co_return self && self->m_down && self->idle();
+}
+
+QCoro::Task<bool> ConnectionReporter::waitForService(int attempt)
+{
+    QPointer<ConnectionReporter> self(this);
+    const qint64 delay = retryDelayMs(attempt);
+    Logger::named(QStringLiteral("ConnectionReporter"))
+        .info(QStringLiteral("the service did not take a connection report; sending it again in %1 s").arg(delay / 1000));
+    m_awaitingService = true;
+    emit settled();
+    co_await Clock::instance().sleep(delay);
+    if (!self || !self->m_container)
+        co_return false;
+    self->m_awaitingService = false;
+    co_return true;
 }
 
 QCoro::Task<void> ConnectionReporter::start(std::shared_ptr<QelApi> api, qint64 nodeId, std::optional<QString> token)
 {
     QPointer<ConnectionReporter> self(this);
-    try {
-        QString type = QStringLiteral("unknown");
-        if (m_container) {
-            const auto facts = m_container->read(deviceFactsProvider)->value();
-            try {
-                type = networkTypeOf(co_await facts->connectivity());
-            } catch (...) {
-            }
+    const QString owner = fingerprint(token);
+    QString type = QStringLiteral("unknown");
+    if (m_container) {
+        const auto facts = m_container->read(deviceFactsProvider)->value();
+        try {
+            type = networkTypeOf(co_await facts->connectivity());
+        } catch (...) {
         }
-        api::Json body = api::Json::object();
-        body["id"] = nodeId;
-        body["network_type"] = type.toStdString();
-        ApiCall call{.path = QStringLiteral("/api/start_connect"), .method = QStringLiteral("POST"), .body = body};
-        const auto data = co_await api->call(std::move(call));
-        if (!self || !self->m_container)
+    }
+    api::Json body = api::Json::object();
+    body["id"] = nodeId;
+    body["network_type"] = type.toStdString();
+    std::optional<api::Json> data;
+    for (int attempt = 0;; ++attempt) {
+        std::exception_ptr failure;
+        try {
+            ApiCall call{.path = QStringLiteral("/api/start_connect"), .method = QStringLiteral("POST"), .body = body};
+            data = co_await api->call(std::move(call));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            break;
+        if (!serviceUnreachable(failure) || !self || !co_await self->waitForService(attempt))
             co_return;
+        // Sent again on the client of now (the service may be back under
+        // another address), and only for the login that connected.
+        api = self->currentApi();
+        if (fingerprint(api->token) != owner)
+            co_return;
+    }
+    if (!self || !self->m_container)
+        co_return;
+    try {
         const QString id = api::string(api::member(api::object(data ? &*data : nullptr), "connect_id"));
         self->m_connectId = id;
         if (id.isEmpty())
             co_return;
         const PreferencesStorePtr store = loadedSharedPreferences(*self->m_container);
-        const QString owner = fingerprint(token);
         const QString idKey = connectIdKey();
         const QString ownerName = ownerKey();
         co_await store->setString(idKey, id);
@@ -144,11 +206,33 @@ QCoro::Task<void> ConnectionReporter::start(std::shared_ptr<QelApi> api, qint64 
     }
 }
 
+// The record stays, in memory and stored, until the service has answered
+// its stop report: one the service did not take is sent again, and one
+// still unsent when the application ends is sent at the next start.
 QCoro::Task<void> ConnectionReporter::stop(std::shared_ptr<QelApi> api)
 {
     QPointer<ConnectionReporter> self(this);
-    const bool matches = m_owner && *m_owner == fingerprint(api->token);
-    const std::optional<QString> id = std::exchange(m_connectId, std::nullopt);
+    const std::optional<QString> id = m_connectId;
+    const std::optional<QString> owner = m_owner;
+    for (int attempt = 0; id && !id->isEmpty() && owner && *owner == fingerprint(api->token); ++attempt) {
+        std::exception_ptr failure;
+        try {
+            api::Json body = api::Json::object();
+            body["connect_id"] = id->toStdString();
+            ApiCall call{.path = QStringLiteral("/api/stop_connect"), .method = QStringLiteral("POST"), .body = body};
+            co_await api->call(std::move(call));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure || !serviceUnreachable(failure) || !self)
+            break;
+        if (!co_await self->waitForService(attempt))
+            co_return;
+        api = self->currentApi();
+    }
+    if (!self)
+        co_return;
+    m_connectId.reset();
     m_owner.reset();
     try {
         if (const PreferencesStorePtr store = m_container ? loadedSharedPreferences(*m_container) : nullptr) {
@@ -157,15 +241,8 @@ QCoro::Task<void> ConnectionReporter::stop(std::shared_ptr<QelApi> api)
             co_await store->remove(idKey);
             co_await store->remove(ownerName);
         }
-        if (matches && id && !id->isEmpty()) {
-            api::Json body = api::Json::object();
-            body["connect_id"] = id->toStdString();
-            ApiCall call{.path = QStringLiteral("/api/stop_connect"), .method = QStringLiteral("POST"), .body = body};
-            co_await api->call(std::move(call));
-        }
     } catch (...) {
     }
-    Q_UNUSED(self);
 }
 
 const Provider<ConnectionReporter> connectionReportingProvider(

@@ -1,5 +1,6 @@
 #include "core/account/login_state.h"
 
+#include "core/account/connection_reporter.h"
 #include "core/account/stored_credentials.h"
 #include "core/api/qel_api_exception.h"
 #include "foundation/logger/logger.h"
@@ -17,20 +18,31 @@ const Provider<LoginState> loginStateProvider(
     },
     {.autoDispose = true});
 
+QCoro::Task<void> endConnection(ProviderContainer& container)
+{
+    QPointer<ProviderContainer> guard(&container);
+    co_await container.read(connectionNotifierProvider)->abortConnection();
+    if (!guard || !guard->exists(connectionReportingProvider))
+        co_return;
+    if (!co_await guard->read(connectionReportingProvider)->finished(kEndReportLimitMs))
+        Logger::named(QStringLiteral("LoginState")).warning(QStringLiteral("the service did not hear the connection end"));
+}
+
 QCoro::Task<void> logout(ProviderContainer& container)
 {
     QPointer<ProviderContainer> guard(&container);
     const Logger& log = Logger::named(QStringLiteral("LoginState"));
+    // The tunnel's stop report needs the login that signing out revokes.
+    co_await endConnection(container);
+    if (!guard)
+        co_return;
     try {
-        const std::shared_ptr<QelApi> api = container.read(httpClientProvider)->client()->api();
+        const std::shared_ptr<QelApi> api = guard->read(httpClientProvider)->client()->api();
         ApiCall call{.path = QStringLiteral("/api/login_out"), .mutation = true};
         co_await api->call(std::move(call));
     } catch (...) {
         log.debug(QStringLiteral("logout request failed: ") + currentErrorInfo().error);
     }
-    if (!guard)
-        co_return;
-    co_await guard->read(connectionNotifierProvider)->abortConnection();
     if (!guard)
         co_return;
     co_await guard->read(Preferences::userId)->reset();

@@ -19,8 +19,14 @@ public:
 // both present and not empty.
 extern const Provider<LoginState> loginStateProvider;
 
-// Tells the service (every failure ignored), stops a connected or connecting
-// tunnel, then forgets the stored user id and access token. Works offline.
+// Stops a connected or connecting tunnel and waits, at most
+// kEndReportLimitMs, until the service has heard that the connection ended.
+inline constexpr int kEndReportLimitMs = 5'000;
+QCoro::Task<void> endConnection(ProviderContainer& container);
+
+// Ends the connection as endConnection does, tells the service (every
+// failure ignored), then forgets the stored user id and access token.
+// Works offline.
 QCoro::Task<void> logout(ProviderContainer& container);
 
 enum class NetworkPermissionStatus { notChecked, granted };

@@ -195,6 +195,11 @@ QList<QPair<QByteArray, QByteArray>> QelApi::headers(bool auth, const QString& t
 
 QCoro::Task<std::optional<api::Json>> QelApi::call(ApiCall c)
 {
+    co_return co_await send(std::move(c), true);
+}
+
+QCoro::Task<std::optional<api::Json>> QelApi::send(ApiCall c, bool mayMove)
+{
     auto self = shared_from_this();
     if (!isAllowedPath(c.path))
         throw QelApiException::keyed(-1, QStringLiteral("errors.endpointNotAllowed"));
@@ -208,6 +213,9 @@ QCoro::Task<std::optional<api::Json>> QelApi::call(ApiCall c)
     }
     auto outcome = std::make_shared<Outcome>();
     auto onStatus = c.onStatus;
+    std::optional<ApiCall> again;
+    if (mayMove && onNetworkFailure)
+        again = c;
     std::exception_ptr failure;
     std::optional<api::Json> result;
     try {
@@ -217,6 +225,18 @@ QCoro::Task<std::optional<api::Json>> QelApi::call(ApiCall c)
     }
     if (stateChanging)
         self->m_inFlight.remove(key);
+    if (failure && outcome->unanswered && self->onNetworkFailure) {
+        // A service that was away may be back under another address: the
+        // addresses are probed again, and the request goes there once.
+        auto found = self->onNetworkFailure();
+        if (again) {
+            const std::optional<QString> base = co_await std::move(found);
+            if (base && QUrl(*base) != self->m_engine->options().baseUrl) {
+                self->m_engine->setBaseUrl(QUrl(*base));
+                co_return co_await self->send(std::move(*again), false);
+            }
+        }
+    }
     if (onStatus)
         onStatus(outcome->status, outcome->business);
     if (failure)
@@ -265,8 +285,7 @@ QCoro::Task<std::optional<api::Json>> QelApi::perform(ApiCall c, std::optional<Q
                 throw QelApiException::keyed(int(code), QStringLiteral("errors.lineNoPermission"));
         }
         if (!status) {
-            if (self->onNetworkFailure)
-                self->onNetworkFailure();
+            outcome->unanswered = true;
             throw QelApiException::keyed(-1, QStringLiteral("errors.networkRequestFailed"));
         }
         throw QelApiException::httpFailed(*status);

@@ -70,14 +70,19 @@ public:
 
     // The bearer token; replaced by the sign-in flow, cleared on expiry.
     std::optional<QString> token;
-    // Told when a request got no answer at all (no HTTP status).
-    std::function<void()> onNetworkFailure;
+    // Told when a request got no answer at all (no HTTP status); answers the
+    // base address the service is found under now, if it knows one. A
+    // request that failed on another address is sent once more there.
+    using NetworkFailureCallback = std::function<QCoro::Task<std::optional<QString>>()>;
+    NetworkFailureCallback onNetworkFailure;
 
 private:
     struct Outcome {
         std::optional<int> status;
         std::optional<int> business;
+        bool unanswered = false;
     };
+    QCoro::Task<std::optional<api::Json>> send(ApiCall call, bool mayMove);
     QCoro::Task<std::optional<api::Json>> perform(ApiCall call, std::optional<QString> requestToken,
                                                   std::shared_ptr<Outcome> outcome);
     QCoro::Task<void> expireSession(std::optional<QString> requestToken);

@@ -83,17 +83,29 @@ void DomainCheckNotifier::probeFinished(const QString& base, bool answered)
         Logger::named(QStringLiteral("DomainCheckNotifier")).info(QStringLiteral("api base chosen: ") + base);
         if (state().kind() != AsyncValue<QString>::Kind::Data || state().value() != base)
             setState(AsyncValue<QString>::data(base));
+        emit roundDecided();
     }
     if (--m_pending == 0 && !m_decided) {
         m_decided = true;
         m_noneAnswered = true;
         if (state().kind() == AsyncValue<QString>::Kind::Data) {
             Logger::named(QStringLiteral("DomainCheckNotifier")).warning(QStringLiteral("no api base answered again"));
-            return;
+        } else {
+            Logger::named(QStringLiteral("DomainCheckNotifier")).warning(QStringLiteral("no api base answered; using the first"));
+            setState(AsyncValue<QString>::data(m_candidates.constFirst()));
         }
-        Logger::named(QStringLiteral("DomainCheckNotifier")).warning(QStringLiteral("no api base answered; using the first"));
-        setState(AsyncValue<QString>::data(m_candidates.constFirst()));
+        emit roundDecided();
     }
+}
+
+QCoro::Task<std::optional<QString>> DomainCheckNotifier::afterProbes()
+{
+    QPointer<DomainCheckNotifier> self(this);
+    while (self && self->probing() && !self->m_decided)
+        co_await qCoro(self.data(), &DomainCheckNotifier::roundDecided);
+    if (!self || self->state().kind() != AsyncValue<QString>::Kind::Data)
+        co_return std::nullopt;
+    co_return self->state().value();
 }
 
 QCoro::Task<QString> DomainCheckNotifier::chosen()

@@ -30,6 +30,13 @@ public:
     // the last round found none answering and no round is running.
     void requestFailedForNetwork();
     bool probing() const { return m_pending > 0; }
+    // The address in use once a running round has chosen one (or found
+    // none answering); none when the check has no address.
+    QCoro::Task<std::optional<QString>> afterProbes();
+
+signals:
+    // A round chose an address or found none answering.
+    void roundDecided();
 
 private:
     void probeAll();

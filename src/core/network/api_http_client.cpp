@@ -11,7 +11,7 @@ QString methodName(HttpMethod method)
 }
 
 ApiHttpClient::ApiHttpClient(const ApiClientInputs& inputs, QelApi::UnauthorizedCallback onUnauthorized,
-                             std::function<void()> onNetworkFailure)
+                             QelApi::NetworkFailureCallback onNetworkFailure)
 {
     HttpEngineOptions options;
     options.baseUrl = QUrl(inputs.baseAddress);

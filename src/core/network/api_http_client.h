@@ -37,9 +37,9 @@ QString methodName(HttpMethod method);
 
 class ApiHttpClient {
 public:
-    // onNetworkFailure: told when a request got no answer at all.
+    // onNetworkFailure: told when a request got no answer at all (see QelApi).
     ApiHttpClient(const ApiClientInputs& inputs, QelApi::UnauthorizedCallback onUnauthorized,
-                  std::function<void()> onNetworkFailure = {});
+                  QelApi::NetworkFailureCallback onNetworkFailure = {});
     ~ApiHttpClient();
     ApiHttpClient(const ApiHttpClient&) = delete;
     ApiHttpClient& operator=(const ApiHttpClient&) = delete;

@@ -29,6 +29,19 @@ void takeSources(ProviderContainer& container, ApiEnvironment& env)
         env.deviceId = deviceId.value();
 }
 
+// A service that did not answer at start-up may be back: the bases are
+// probed again, and a newly chosen one rebuilds the client (the failed
+// request goes there at once). Only a check that already runs is asked: a
+// client whose environment a test fixed starts no probes.
+QCoro::Task<std::optional<QString>> serviceAddressAfterFailure(QPointer<ProviderContainer> container)
+{
+    if (!container || !container->exists(domainCheckNotifierProvider))
+        co_return std::nullopt;
+    DomainCheckNotifier* check = container->read(domainCheckNotifierProvider);
+    check->requestFailedForNetwork();
+    co_return co_await check->afterProbes();
+}
+
 }  // namespace
 
 // One holder for the run that follows its sources and tells its watchers only
@@ -84,15 +97,8 @@ const Provider<ApiHttpClientHolder> httpClientProvider(QStringLiteral("httpClien
         .userAgent = env.userAgent,
         .version = env.version,
     };
-    // A service that did not answer at start-up may be back: the bases are
-    // probed again, and a newly chosen one rebuilds this client.
-    // Only a check that already runs is asked: a client whose environment
-    // a test fixed starts no probes.
     QPointer<ProviderContainer> container(&ref.container());
-    auto onNetworkFailure = [container] {
-        if (container && container->exists(domainCheckNotifierProvider))
-            container->read(domainCheckNotifierProvider)->requestFailedForNetwork();
-    };
+    auto onNetworkFailure = [container] { return serviceAddressAfterFailure(container); };
     return new ApiHttpClientHolder(std::make_shared<ApiHttpClient>(
         inputs, ApiHttpClient::unauthorizedCallback(store, toast, token), std::move(onNetworkFailure)));
 });

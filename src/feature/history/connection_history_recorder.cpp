@@ -4,6 +4,8 @@
 #include "core/traffic/traffic_stats_notifier.h"
 #include "foundation/utils/clock.h"
 #include "feature/history/connection_history_store.h"
+#include "foundation/preferences/general_preferences.h"
+#include "foundation/preferences/preferences_provider.h"
 
 namespace qel {
 
@@ -29,6 +31,7 @@ void ConnectionHistoryRecorder::onController(bool connected)
         return;
     if (connected && !was) {
         m_start = Clock::instance().now();
+        m_owner = m_container->read(Preferences::userId)->value();
         if (const auto& current = m_container->read(connectedNodeProvider)->value())
             m_node = current;
         m_mode = enumName(m_container->read(connectionModeProvider)->value());
@@ -54,8 +57,13 @@ void ConnectionHistoryRecorder::onController(bool connected)
     r.mode = m_mode;
     m_start.reset();
     m_last = TrafficStats{};
-    if (r.durationMs() >= 1000)
-        m_container->read(connectionHistoryProvider)->add(std::move(r));
+    if (r.durationMs() < 1000)
+        return;
+    auto* history = m_container->read(connectionHistoryProvider);
+    if (history->belongsTo(m_owner))
+        history->add(std::move(r));
+    else
+        ConnectionHistoryStore::addTo(loadedSharedPreferences(*m_container), m_owner, std::move(r));
 }
 
 const Provider<ConnectionHistoryRecorder> connectionHistoryRecorderProvider(

@@ -1,6 +1,8 @@
 #pragma once
 // Writes one history record per connected period of at least one second:
 // it watches the controller, the node in use and the traffic statistics.
+// The record goes to the account signed in when the period began, also
+// when that account is gone by its end (an expired session).
 
 #include "core/connect/connected_node_provider.h"
 #include "foundation/providers/provider_container.h"
@@ -17,6 +19,7 @@ private:
 
     QPointer<ProviderContainer> m_container;
     std::optional<QDateTime> m_start;
+    std::optional<QString> m_owner;
     std::optional<ConnectedNodeInfo> m_node;
     QString m_mode;
     TrafficStats m_last;

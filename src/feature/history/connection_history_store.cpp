@@ -134,6 +134,13 @@ QCoro::Task<void> ConnectionHistoryStore::add(ConnectionRecord record)
     co_await store->setString(ownKey, text);
 }
 
+QCoro::Task<void> ConnectionHistoryStore::addTo(PreferencesStorePtr store, std::optional<QString> userId,
+                                                ConnectionRecord record)
+{
+    ConnectionHistoryStore history(std::move(store), std::move(userId));
+    co_await history.add(std::move(record));
+}
+
 const Provider<ConnectionHistoryStore> connectionHistoryProvider(
     QStringLiteral("connectionHistoryProvider"), [](Ref& ref) {
         auto* prefs = ref.watch(sharedPreferencesProvider);

@@ -27,8 +27,13 @@ public:
     explicit ConnectionHistoryStore(PreferencesStorePtr store, std::optional<QString> userId = std::nullopt);
 
     const QList<ConnectionRecord>& state() const { return m_records; }
+    // Whether this is the history of that account (none: nobody signed in).
+    bool belongsTo(const std::optional<QString>& userId) const { return m_key == key(userId); }
     // Puts record first (cutting to 200) at once; completes when written.
     QCoro::Task<void> add(ConnectionRecord record);
+    // Adds a record to the stored history of an account that is not the
+    // one signed in now.
+    static QCoro::Task<void> addTo(PreferencesStorePtr store, std::optional<QString> userId, ConnectionRecord record);
 
     // The records of a stored text, the first `limit` readable ones at most;
     // malformed records are left out. Throws QelError when the text is not a

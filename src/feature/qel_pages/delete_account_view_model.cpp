@@ -94,7 +94,13 @@ void DeleteAccountViewModel::submit()
         std::function<void()> done = [self] { emit self->deleted(); };
         signOut(container, self, std::move(done));
     };
-    auth::whenSettled(c->read(authRepositoryProvider)->deleteAccount(), std::move(then));
+    // The connection's stop report needs the login the deletion revokes.
+    [](QPointer<ProviderContainer> container,
+       std::function<void(const Result<Unit, ResponseFailure>&)> then) -> QCoro::Task<void> {
+        co_await endConnection(*container);
+        if (container)
+            co_await auth::whenSettled(container->read(authRepositoryProvider)->deleteAccount(), std::move(then));
+    }(container, std::move(then));
 }
 
 }  // namespace qel

@@ -35,6 +35,8 @@ public:
     ~HttpEngine() override;
 
     const HttpEngineOptions& options() const { return m_options; }
+    // Later requests go to this base address.
+    void setBaseUrl(const QUrl& url) { m_options.baseUrl = url; }
 
     // Sends the request (with the retry step); throws HttpError.
     QCoro::Task<HttpResponse> send(HttpRequest request);
