@@ -6,6 +6,12 @@
 // session refresh runs once at a time, applies the remembered line at most
 // once per run and never over the user's own choice; a connection start
 // reaches the session once; a language change reloads the server's texts.
+//
+// Connected, the client sends its requests through the core's local proxy on
+// the fixed port 127.0.0.1:13334. The tunnel here is scripted, so the test
+// stands in for that proxy itself, for the whole run: what another program
+// listening there would do to the requests (take them and never answer,
+// while the test clock lets no time limit run out) cannot happen unseen.
 
 #include "shell/shell_world.h"
 #include "bootstrap/app_startup.h"
@@ -14,11 +20,13 @@
 #include "core/connect/connect_notifier.h"
 #include "core/localization/locale_preferences.h"
 #include "core/localization/locale_settings.h"
+#include "core/network/desktop_transport.h"
 #include "core/node/country_notifier.h"
 #include "core/session/qel_session_provider.h"
 #include "core/ui/toast.h"
 #include "feature/app/app_entry.h"
 #include "feature/history/connection_history_store.h"
+#include "service/counting_proxy.h"
 
 #include <QtTest>
 
@@ -95,9 +103,14 @@ class TstEntry : public QObject {
     // One test clock for the whole run: work a world leaves behind (a reply
     // that ends after its test) still finds the clock it started on.
     std::unique_ptr<FakeClock> m_clock = std::make_unique<FakeClock>();
+    service::CountingProxy m_localProxy;
 
 private slots:
-    void initTestCase() { Clock::setInstance(m_clock.get()); }
+    void initTestCase()
+    {
+        Clock::setInstance(m_clock.get());
+        QVERIFY2(m_localProxy.start(kLocalProxyPort), "127.0.0.1:13334 is taken by another program");
+    }
     void cleanupTestCase() { Clock::setInstance(nullptr); }
 
     void keepsTheCoordinatorsRunning()
