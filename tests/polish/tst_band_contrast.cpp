@@ -1,7 +1,8 @@
 // Texts on the pages' coloured band, or on a see-through surface over it,
 // read at 4.5:1 or better against what the window really draws behind
 // them, in both themes and both widths, as the gallery shows the pages:
-// the chosen feedback kind.
+// the chosen feedback kind, a section title the list has scrolled onto the
+// band, the account card's small print.
 
 #include "gallery_shot.h"
 
@@ -49,6 +50,12 @@ private slots:
         // A chip over the form's frosted panel, where the band shows through.
         each("chosen feedback kind", "feedback-empty", QStringLiteral("kind_connection"));
         each("other feedback kind", "feedback-empty", QStringLiteral("kind_bug"));
+        // The list scrolled so that the questions' title sits on the band.
+        each("questions title", "help-faq-open", QStringLiteral("faqTitle"));
+        each("questions title, no match", "help-search-none", QStringLiteral("faqTitle"));
+        // The account card is glass over the band.
+        each("signed in as", "profile-member", QStringLiteral("Signed in as"));
+        each("account name", "profile-member", QStringLiteral("displayName"));
     }
 
     void textsReadOnTheBand()
