@@ -64,16 +64,20 @@ private slots:
         ui.settle();
         QList<QQuickItem*> cards = visibleNamed(ui.window()->contentItem(), QStringLiteral("toastCard"));
         QCOMPARE(cards.size(), 2);
-        // Stacked top-down at the top centre, below the page header's 64
-        // pixels; the long one wraps inside 480.
+        // Stacked top-down at the top centre, in the page header's row
+        // (centred on its 64 pixels); the long one wraps inside 480.
         QVERIFY(cards[0]->mapToScene({0, 0}).y() < cards[1]->mapToScene({0, 0}).y());
         QCOMPARE(cards[1]->width(), 480.0);
         QVERIFY(cards[1]->height() > 52);
         QCOMPARE(cards[0]->mapToScene({cards[0]->width() / 2, 0}).x(), 500.0);
-        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 72.0);
+        QCOMPARE(cards[0]->mapToScene({0, 0}).y(), 6.0);
 
-        ui.resize(QSize(400, 740));  // kept 16 from the window's edges
+        // At 400 the short one stays between the header's buttons (72 from
+        // either edge); the long one takes the width, 16 from the edges.
+        ui.resize(QSize(400, 740));
         QCOMPARE(cards[1]->width(), 368.0);
+        QVERIFY(cards[0]->mapToScene({0, 0}).x() >= 72.0);
+        QVERIFY(cards[0]->mapToScene({cards[0]->width(), 0}).x() <= 328.0);
 
         toast->loading(QStringLiteral("Loading..."));
         ui.settle();

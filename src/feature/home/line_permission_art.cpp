@@ -249,10 +249,26 @@ void LinePermissionArt::setColour(const QColor& colour)
     update();
 }
 
+void LinePermissionArt::setTopRadius(double radius)
+{
+    if (radius == m_topRadius)
+        return;
+    m_topRadius = radius;
+    emit changed();
+    update();
+}
+
 void LinePermissionArt::paint(QPainter* painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const QSizeF size = boundingRect().size();
+    if (m_topRadius > 0) {
+        // The rays reach every corner of the box: past the banner's round
+        // corners they would lie over the card's edge as a square patch.
+        QPainterPath banner;
+        banner.addRoundedRect(QRectF(0, 0, size.width(), size.height() + m_topRadius), m_topRadius, m_topRadius);
+        painter->setClipPath(banner);
+    }
     switch (m_kind) {
     case Kind::PassHeader:
         paintPass(painter, size, m_loop);

@@ -29,6 +29,9 @@ class LinePermissionArt : public QQuickPaintedItem {
     // The step line: how many steps it joins and its colour.
     Q_PROPERTY(int steps READ steps WRITE setSteps NOTIFY changed)
     Q_PROPERTY(QColor colour READ colour WRITE setColour NOTIFY changed)
+    // The radius of the top corners of the banner the art lies on; the art
+    // stays inside them (0: square).
+    Q_PROPERTY(double topRadius READ topRadius WRITE setTopRadius NOTIFY changed)
 public:
     enum class Kind { PassHeader, InviteHeader, StepLine };
     Q_ENUM(Kind)
@@ -43,6 +46,8 @@ public:
     void setSteps(int steps);
     QColor colour() const { return m_colour; }
     void setColour(const QColor& colour);
+    double topRadius() const { return m_topRadius; }
+    void setTopRadius(double radius);
 
     void paint(QPainter* painter) override;
 
@@ -54,6 +59,7 @@ private:
     double m_loop = 0;
     int m_steps = 3;
     QColor m_colour;
+    double m_topRadius = 0;
 };
 
 // The colours of the dialog's two forms: the invite form in violet on the

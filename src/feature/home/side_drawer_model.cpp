@@ -92,7 +92,7 @@ void SideDrawerModel::recompute()
                                           : QString()},
             {QStringLiteral("dot"), e.extra == DrawerEntry::Extra::unreadDot && unreadCount > 0},
             {QStringLiteral("subtitle"), e.extra == DrawerEntry::Extra::versionCheck
-                                             ? drawerVersionSubtitle(t, version, answer)
+                                             ? drawerVersionShown(drawerVersionSubtitle(t, version, answer))
                                              : QString()},
             {QStringLiteral("check"), e.extra == DrawerEntry::Extra::versionCheck},
             {QStringLiteral("divider"), e.dividerBefore},

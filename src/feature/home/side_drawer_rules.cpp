@@ -3,6 +3,8 @@
 #include "core/account_display/account_labels.h"
 #include "gen/translations.h"
 
+#include <QTextBoundaryFinder>
+
 namespace qel {
 
 namespace {
@@ -103,6 +105,28 @@ QString drawerVersionSubtitle(const Translations& t, const QString& currentVersi
     if (answer->hasUpdate)
         return t.settings().versionWithUpdate(currentVersion, t.settings().updateAvailable(), answer->latest);
     return t.settings().versionLatest(currentVersion, t.settings().latest());
+}
+
+QString drawerVersionShown(const QString& subtitle)
+{
+    qsizetype open = subtitle.indexOf(u'(');
+    if (open < 0)
+        open = subtitle.indexOf(QChar(0xFF08));  // full-width, as CJK texts write it
+    if (open < 0)
+        return subtitle;
+    QString answer = subtitle.mid(open);
+    answer.replace(u' ', QChar::Nbsp);
+    QString out = subtitle.left(open);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, answer);
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        if (i > 0) {
+            breaks.setPosition(i);
+            if (breaks.isAtBoundary() && (breaks.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+                out += QChar(0x2060);  // word joiner
+        }
+        out += answer.at(i);
+    }
+    return out;
 }
 
 std::optional<DrawerVipCard> drawerVipCard(const VipStatusSummary& summary, const QMap<int, QString>& levelNames,

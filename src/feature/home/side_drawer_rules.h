@@ -48,6 +48,12 @@ struct UpdateAnswer {
 };
 QString drawerVersionSubtitle(const Translations& t, const QString& currentVersion,
                               const std::optional<UpdateAnswer>& answer);
+// The version line as the drawer lays it out: the check's answer in
+// parentheses (the label with the version it names) is never broken across
+// lines; the line may break only before it. Spaces in it become no-break
+// spaces, and a word joiner holds together what a line could still split
+// there (CJK characters, a full-width colon).
+QString drawerVersionShown(const QString& subtitle);
 
 // The membership card: the main level with its tier, name, time left and
 // expiry line, and one row for every other level held.

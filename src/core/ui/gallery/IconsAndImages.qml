@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Qel.Ui
 
 // Icons by their toolkit names, flags (with the globe where none exists)
@@ -100,11 +101,28 @@ Rectangle {
                     radius: 10
                     color: Theme.surface
                     border.color: Theme.border
-                    Image {
+                    Item {
+                        objectName: "trayPicture"
+                        readonly property string asset: parent.modelData
                         anchors.centerIn: parent
-                        source: Assets.image(parent.modelData)
-                        sourceSize.width: 22
-                        sourceSize.height: 22
+                        width: 22
+                        height: 22
+                        // A template image: only its shape counts, and a tray
+                        // tints it with the desktop's text colour, as this
+                        // tile does with the palette's.
+                        Image {
+                            id: shape
+                            anchors.fill: parent
+                            visible: false
+                            source: Assets.image(parent.asset)
+                            sourceSize.width: 22
+                            sourceSize.height: 22
+                        }
+                        ColorOverlay {
+                            anchors.fill: parent
+                            source: shape
+                            color: Theme.textPrimary
+                        }
                     }
                 }
             }

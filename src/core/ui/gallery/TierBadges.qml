@@ -41,17 +41,17 @@ Rectangle {
                         id: grid
                         x: 12
                         y: 12
-                        columns: 6
+                        columns: 5
                         columnSpacing: 14
                         rowSpacing: 10
                         verticalItemAlignment: Grid.AlignVCenter
                         horizontalItemAlignment: Grid.AlignHCenter
                         Repeater {
-                            model: 5 * 6
+                            model: 6 * 5
                             QelTierBadge {
                                 required property int index
-                                tier: index % 6
-                                size: [16, 20, 24, 40, 76][Math.floor(index / 6)]
+                                tier: Math.floor(index / 5)
+                                size: [16, 20, 24, 40, 76][index % 5]
                                 onHero: block.modelData
                             }
                         }
@@ -60,7 +60,7 @@ Rectangle {
             }
         }
         Text {
-            text: "columns: tiers 0 to 5; rows: 16, 20, 24, 40 and 76 px"
+            text: "rows: tiers 0 to 5; columns: 16, 20, 24, 40 and 76 px"
             font: Theme.caption
             color: Theme.textMuted
         }

@@ -32,9 +32,9 @@ Item {
         id: timed
         objectName: "toastList"
         anchors.top: parent.top
-        // Below the pages' 64-high header, so a toast never hides the back
-        // button or the title it answers.
-        anchors.topMargin: 72
+        // In the pages' 64-high header row, so that a toast never lies over
+        // the page's content (the first card's title) for its time.
+        anchors.topMargin: 6
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.max(0, host.width - 32)
@@ -51,11 +51,26 @@ Item {
             required property color statusColor
             width: ListView.view.width
             height: toastCard.height
+            // Between the header's 44-wide buttons (20 from either edge, 720
+            // wide at most) when the message takes two lines there at most,
+            // so the back button stays in sight; a longer one takes the
+            // window's width and stays in the header's row, over its buttons
+            // for its short time rather than over the page.
+            readonly property real between: Math.max(0, host.width - 2 * 72)
+            Text {
+                id: probe
+                visible: false
+                width: Math.min(480, slot.between) - 12 - 16 - 30 - 10
+                text: slot.message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.bodyStrong
+            }
             QelToastCard {
                 id: toastCard
                 objectName: "toastCard"
                 anchors.horizontalCenter: parent.horizontalCenter
-                availableWidth: slot.width
+                availableWidth: probe.lineCount <= 2 ? slot.between : slot.width
                 message: slot.message
                 icon: slot.icon
                 statusColor: slot.statusColor

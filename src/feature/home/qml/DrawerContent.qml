@@ -329,8 +329,9 @@ Flickable {
                         width: parent.width
                         // What the label and the check button leave the version
                         // beside the label; a version answer longer than that
-                        // goes on lines of its own below the label and the entry
-                        // grows, so neither is cut.
+                        // goes on lines of its own below the label, as wide as
+                        // the entry (the check button then stays beside the
+                        // label), and the entry grows, so neither is cut.
                         readonly property real versionRoom: Math.max(0, width - 16 - 20 - 12 - entryLabel.implicitWidth - 12
                                                                     - checkButton.width - versionRow.spacing - 10)
                         readonly property bool versionBelow: versionRow.visible && versionText.implicitWidth > versionRoom
@@ -435,7 +436,7 @@ Flickable {
                             anchors.top: labelRow.bottom
                             anchors.topMargin: 2
                             anchors.left: labelRow.left
-                            anchors.right: versionRow.left
+                            anchors.right: parent.right
                             anchors.rightMargin: 12
                             wrapMode: Text.Wrap
                             text: entry.modelData.subtitle
@@ -447,7 +448,7 @@ Flickable {
                             visible: entry.modelData.check
                             anchors.right: parent.right
                             anchors.rightMargin: 10
-                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.verticalCenter: entryButton.versionBelow ? labelRow.verticalCenter : parent.verticalCenter
                             spacing: 8
                             Text {
                                 id: versionText

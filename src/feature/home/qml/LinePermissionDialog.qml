@@ -58,6 +58,7 @@ QelFestiveDialog {
 
         // Header: the painting over the gradient, the hero in the middle.
         Item {
+            objectName: "linePermissionBanner"
             width: parent.width
             height: 168
             clip: true
@@ -69,6 +70,7 @@ QelFestiveDialog {
             }
             LinePermissionArt {
                 anchors.fill: parent
+                topRadius: 24
                 kind: dialog.invite ? LinePermissionArt.InviteHeader : LinePermissionArt.PassHeader
                 loop: dialog.loop
             }

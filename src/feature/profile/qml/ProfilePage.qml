@@ -86,10 +86,13 @@ QelPageScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             Text {
+                                objectName: "signedInAs"
                                 textFormat: Text.PlainText
                                 text: Texts.t.text("profile.signedInAs")
                                 font: Theme.label
-                                color: Theme.textMuted
+                                // The card is glass over the page's band: the dark
+                                // palette's muted grey sinks into the violet there.
+                                color: Theme.isDark ? Theme.textSecondary : Theme.textMuted
                             }
                             Text {
                                 objectName: "displayName"
