@@ -310,6 +310,110 @@ private slots:
         QCOMPARE(q.value(0).toString(), hostile);
     }
 
+    // A damaged file holds nothing the client cannot make again: it is kept
+    // aside byte for byte, with its journal, and a new file takes its
+    // place, whether the damage shows when the file opens or later.
+    void damagedFilesAreKeptAsideAndMadeAnew_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("no database at all") << "garbage" << false << false;
+        QTest::newRow("no database, with a journal") << "garbage" << false << true;
+        QTest::newRow("pages overwritten") << "pages" << false << false;
+        QTest::newRow("pages overwritten while open") << "pages" << true << false;
+    }
+    void damagedFilesAreKeptAsideAndMadeAnew()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, whileOpen);
+        QFETCH(bool, journal);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("db.sqlite");
+        auto db = std::make_unique<AppDatabase>(dir.path());
+        QByteArray bytes;
+        if (damage == u"garbage") {
+            db.reset();
+            bytes = QByteArray("this is no database. ").repeated(500);
+        } else {
+            for (int i = 0; i < 200; ++i)
+                db->insertProfileEntry(sampleRow(QString::number(i), QStringLiteral("profile %1 ").arg(i).repeated(20)));
+            if (!whileOpen)
+                db.reset();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+            QVERIFY(bytes.size() > 8 * 4096);
+            for (qsizetype i = 4096; i < bytes.size(); ++i)
+                bytes[i] = char(0xA5 ^ (i & 0xff));
+            // The header's change counter: an open connection reads the
+            // pages again instead of trusting its cache.
+            bytes[27] = char(bytes[27] + 1);
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+        const QByteArray journalBytes("a journal of the damaged file");
+        if (journal) {
+            QFile j(file + "-journal");
+            QVERIFY(j.open(QIODevice::WriteOnly));
+            j.write(journalBytes);
+        }
+        if (!db)
+            db = std::make_unique<AppDatabase>(dir.path());
+        else
+            QVERIFY_THROWS_EXCEPTION(QelError, db->execute("SELECT * FROM profile_entries"));
+
+        db->insertProfileEntry(sampleRow("new", "after the damage"));
+        auto q = db->execute("SELECT count(*) FROM profile_entries");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        const QStringList aside = QDir(dir.path()).entryList({"db.sqlite.corrupt-*"}, QDir::Files, QDir::Name);
+        QCOMPARE(aside.size(), journal ? 2 : 1);
+        QFile kept(dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == bytes);
+        if (journal) {
+            QCOMPARE(aside.last(), aside.first() + "-journal");
+            QFile keptJournal(dir.filePath(aside.last()));
+            QVERIFY(keptJournal.open(QIODevice::ReadOnly));
+            QCOMPARE(keptJournal.readAll(), journalBytes);
+        }
+    }
+
+    // A file another connection holds locked fails the statement, and the
+    // failure is not kept: the next statement, once the lock is gone,
+    // opens the file as it is.
+    void aLockedFileIsTriedAgain()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("db.sqlite");
+        {
+            AppDatabase first(dir.path());
+            first.insertProfileEntry(sampleRow("a", "one"));
+        }
+        const QByteArray before = digest(file);
+        AppDatabase db(dir.path());
+        {
+            RawSqlite lock(file);
+            QCOMPARE(lock.exec("BEGIN EXCLUSIVE"), QString());
+            try {
+                db.execute("SELECT count(*) FROM profile_entries");
+                QFAIL("a statement ran on a locked file");
+            } catch (const QelError& e) {
+                QVERIFY2(e.message().contains("locked"), qPrintable(e.message()));
+            }
+            QCOMPARE(lock.exec("ROLLBACK"), QString());
+        }
+        auto q = db.execute("SELECT name FROM profile_entries");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("one"));
+        QCOMPARE(QDir(dir.path()).entryList({"db.sqlite.corrupt-*"}, QDir::Files), QStringList());
+        db.close();
+        QCOMPARE(digest(file), before);
+    }
+
     void connectionsAreIndependent()
     {
         QTemporaryDir first, second;

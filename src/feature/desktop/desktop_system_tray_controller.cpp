@@ -1,6 +1,7 @@
 #include "feature/desktop/desktop_system_tray_controller.h"
 
 #include "core/api/qel_api_exception.h"
+#include "core/connect/connect_failure.h"
 #include "core/connect/connect_notifier.h"
 #include "core/connect/connected_node_provider.h"
 #include "core/connect/connection_delay.h"
@@ -28,18 +29,13 @@ bool isChinese(ProviderContainer& c) { return languageCode(c.read(localePreferen
 // the message; anything else goes to the caller.
 QCoro::Task<void> guarded(TrayCollaborators k, std::function<QCoro::Task<void>()> action)
 {
-    std::optional<QString> message;
-    try {
-        co_await action();
-    } catch (const QelApiException& e) {
-        message = e.message();
-    }
-    if (!message)
-        co_return;
-    if (k.openWindow)
-        k.openWindow();
-    if (k.toastError)
-        k.toastError(*message);
+    const std::function<void(const QString&)> show = [k](const QString& message) {
+        if (k.openWindow)
+            k.openWindow();
+        if (k.toastError)
+            k.toastError(message);
+    };
+    co_await showingConnectFailure(std::move(action), show);
 }
 
 }  // namespace

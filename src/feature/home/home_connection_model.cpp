@@ -1,5 +1,6 @@
 #include "feature/home/home_connection_model.h"
 
+#include "core/connect/connect_failure.h"
 #include "core/connect/connect_notifier.h"
 #include "core/connect/connected_node_provider.h"
 #include "core/localization/locale_preferences.h"
@@ -7,22 +8,35 @@
 #include "core/router/app_router.h"
 #include "core/router/route_table.h"
 #include "core/traffic/traffic_stats_notifier.h"
+#include "core/ui/toast.h"
 #include "feature/app/app_notifier.h"
 #include "feature/servers/line_group.h"
+#include "foundation/logger/logger.h"
 #include "gen/translations.h"
 
 namespace qel {
 
 namespace {
 
-// The toggle runs on after the tap; its failures show through the state.
-QCoro::Task<void> runToggle(QPointer<ConnectNotifier> notifier)
+// The toggle runs on after the tap. Its progress shows through the state;
+// a failure shows its message here as the tray shows it (a connect that
+// cannot start for a local reason would otherwise only fall back to idle).
+QCoro::Task<void> runToggle(QPointer<ConnectNotifier> notifier, QPointer<ProviderContainer> container)
 {
     if (!notifier)
         co_return;
+    const std::function<QCoro::Task<void>()> toggle = [notifier]() -> QCoro::Task<void> {
+        if (notifier)
+            co_await notifier->toggle();
+    };
+    const std::function<void(const QString&)> show = [container](const QString& message) {
+        if (container)
+            container->read(toastProvider)->error(message);
+    };
     try {
-        co_await notifier->toggle();
+        co_await showingConnectFailure(toggle, show);
     } catch (...) {
+        Logger::named(QStringLiteral("HomeConnectionModel")).warning(QStringLiteral("toggle failed"), currentErrorInfo().error);
     }
 }
 
@@ -129,7 +143,7 @@ void HomeConnectionModel::toggle()
     if (m_switching || !container())
         return;
     ++m_toggles;
-    runToggle(read(connectNotifierProvider));
+    runToggle(read(connectNotifierProvider), container());
 }
 
 void HomeConnectionModel::launch() { toggle(); }

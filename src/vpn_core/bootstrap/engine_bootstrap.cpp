@@ -109,7 +109,10 @@ QCoro::Task<void> lazyBootstrapEngine(ProviderContainer& containerRef)
     const std::function<QCoro::Task<std::shared_ptr<EngineProfileStore>>()> profiles = [container] {
         return awaitProfileStore(*container);
     };
-    co_await runStep<std::shared_ptr<EngineProfileStore>>(QStringLiteral("profile repository"), profiles);
+    // A store that cannot open now (its database held locked by another
+    // program) must not keep the engine from starting: the next connect
+    // opens it again.
+    co_await runSafeStep<std::shared_ptr<EngineProfileStore>>(QStringLiteral("profile repository"), profiles);
 
     const std::function<QCoro::Task<std::optional<ProfileEntity>>()> activeProfile = [container] {
         return awaitActiveProfile(*container);

@@ -1,8 +1,11 @@
 #include "vpn_core/core/database/app_database.h"
 
 #include "foundation/logger/logger.h"
+#include "foundation/utils/clock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStringList>
@@ -27,6 +30,21 @@ QString describe(const QString& table, const IntegrityProblems& problems)
         parts << column + QStringLiteral(": ") + message;
     return QStringLiteral("Invalid data for \"%1\": %2").arg(table, parts.join(QStringLiteral("; ")));
 }
+
+// SQLite's primary result codes for a file that is damaged or is no
+// database at all; the driver gives the code as text, extended or not.
+bool isDamage(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == 11 || code == 26);
+}
+
+// A statement failed because the file is damaged.
+class DamagedFileError : public QelError {
+public:
+    using QelError::QelError;
+};
 
 }  // namespace
 
@@ -56,42 +74,96 @@ void AppDatabase::close()
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_open = false;
-    m_openFailure.reset();
     m_transactionDepth = 0;
     m_pendingUpdates.clear();
 }
 
 void AppDatabase::ensureOpen()
 {
-    if (m_openFailure)
-        throw QelError(*m_openFailure);
+    if (m_open && m_damaged && m_transactionDepth == 0)
+        close();
     if (m_open)
         return;
+    const bool damaged = std::exchange(m_damaged, false);
     try {
-        const QString dir = m_directory();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(QDir(dir).filePath(QString::fromLatin1(kFileName)));
-        if (!db.open())
-            throw QelError(QStringLiteral("cannot open the database: ") + db.lastError().text());
-        m_open = true;
-        QSqlQuery q = run(QStringLiteral("PRAGMA user_version"), {});
-        const int version = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
-        if (version > kSchemaVersion) {
-            // Written by a newer client: leave every byte as it is.
-            throw QelError(QStringLiteral("the database has schema version %1, newer than this client's version %2; "
-                                          "it is left unchanged")
-                               .arg(version)
-                               .arg(kSchemaVersion));
+        const QString path = QDir(m_directory()).filePath(QString::fromLatin1(kFileName));
+        if (damaged)
+            moveAside(path);
+        try {
+            openFile(path);
+        } catch (const DamagedFileError& e) {
+            log().error(QStringLiteral("the database file is damaged; it is moved aside and made anew"), e.message());
+            close();
+            m_damaged = false;
+            moveAside(path);
+            openFile(path);
         }
-        if (version != kSchemaVersion)
-            migrate(version);
     } catch (const QelError& e) {
+        // Not remembered: the next statement tries again (a lock another
+        // program held may be gone by then).
         log().error(QStringLiteral("cannot open the database"), e.message(), e.stackTrace());
         close();
-        m_openFailure = e.message();
         throw;
     }
+}
+
+void AppDatabase::openFile(const QString& path)
+{
+    // A file that is no database at all is known by its first bytes, and
+    // is set aside before SQLite reads it: SQLite would play a journal
+    // beside it back into it, or remove that journal.
+    {
+        QFile file(path);
+        if (file.exists() && file.size() > 0) {
+            if (!file.open(QIODevice::ReadOnly))
+                throw QelError(QStringLiteral("cannot read the database: ") + file.errorString());
+            if (file.read(16) != QByteArray("SQLite format 3", 16))
+                throw DamagedFileError(QStringLiteral("the file is no SQLite database"));
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw QelError(QStringLiteral("cannot open the database: ") + db.lastError().text());
+    m_open = true;
+    // The whole file is read once: a damaged page found now costs nothing,
+    // found later it fails a connect. The file is small.
+    {
+        QSqlQuery check = run(QStringLiteral("PRAGMA quick_check"), {});
+        const QString verdict = check.next() ? check.value(0).toString() : QString();
+        if (verdict != u"ok")
+            throw DamagedFileError(QStringLiteral("integrity check: ") + verdict);
+    }
+    QSqlQuery q = run(QStringLiteral("PRAGMA user_version"), {});
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    if (version > kSchemaVersion) {
+        // Written by a newer client: leave every byte as it is.
+        throw QelError(QStringLiteral("the database has schema version %1, newer than this client's version %2; "
+                                      "it is left unchanged")
+                           .arg(version)
+                           .arg(kSchemaVersion));
+    }
+    if (version != kSchemaVersion)
+        migrate(version);
+}
+
+void AppDatabase::moveAside(const QString& path)
+{
+    const QString stamp = Clock::instance().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDir dir = QFileInfo(path).dir();
+    QString target = dir.filePath(QString::fromLatin1(kDamagedPrefix) + stamp);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = dir.filePath(QString::fromLatin1(kDamagedPrefix) + stamp + u'-' + QString::number(n));
+    // Its journals go with it: a journal left behind would be played back
+    // into the new file.
+    for (const QString suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        if (!QFile::rename(path + suffix, target + suffix))
+            throw QelError(QStringLiteral("the damaged database %1 cannot be moved aside").arg(path + suffix));
+    }
+    log().warning(QStringLiteral("the damaged database is kept as ") + target);
 }
 
 void AppDatabase::migrate(int from)
@@ -157,12 +229,24 @@ void AppDatabase::prePopulateGeoAssets()
 QSqlQuery AppDatabase::run(const QString& sql, const QVariantList& bindings)
 {
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    if (!q.prepare(sql))
-        throw QelError(QStringLiteral("cannot prepare statement: ") + q.lastError().text());
+    if (!q.prepare(sql)) {
+        const QString message = QStringLiteral("cannot prepare statement: ") + q.lastError().text();
+        if (isDamage(q.lastError())) {
+            m_damaged = true;
+            throw DamagedFileError(message);
+        }
+        throw QelError(message);
+    }
     for (const QVariant& b : bindings)
         q.addBindValue(b);
-    if (!q.exec())
-        throw QelError(QStringLiteral("statement failed: ") + q.lastError().text());
+    if (!q.exec()) {
+        const QString message = QStringLiteral("statement failed: ") + q.lastError().text();
+        if (isDamage(q.lastError())) {
+            m_damaged = true;
+            throw DamagedFileError(message);
+        }
+        throw QelError(message);
+    }
     return q;
 }
 

@@ -3,6 +3,12 @@
 // own, opened by the first statement and brought to schema version 3 then.
 // Statements bind every value; table and column names come from this code.
 // Writes tell watched queries of their table once they are committed.
+//
+// The file holds only profiles the client makes again on the next connect,
+// so it never stands in the way of connecting: a damaged file is moved
+// aside (kept as "db.sqlite.corrupt-<time>") and a new one made, and an
+// open that failed (a file another program holds locked) is tried again by
+// the next statement.
 
 #include "foundation/utils/result.h"
 #include "foundation/utils/stream.h"
@@ -116,11 +122,16 @@ public:
 
     // The user version of the open file (opens it when needed).
     int userVersion();
+    // Where a damaged file goes: "db.sqlite.corrupt-" and the time.
+    static constexpr const char* kDamagedPrefix = "db.sqlite.corrupt-";
     // Closes the connection; a later statement opens it again.
     void close();
 
 private:
     void ensureOpen();
+    void openFile(const QString& path);
+    // Moves the file and its journals aside; throws when it cannot.
+    void moveAside(const QString& path);
     void migrate(int from);
     void runStep(int from);
     void rebuildProfileEntriesWithType();
@@ -131,7 +142,9 @@ private:
     std::function<QString()> m_directory;
     QString m_connectionName;
     bool m_open = false;
-    std::optional<QString> m_openFailure;
+    // A statement found the open file damaged: the next statement outside
+    // a transaction moves it aside.
+    bool m_damaged = false;
     int m_transactionDepth = 0;
     QSet<QString> m_pendingUpdates;
     StreamController<QString> m_updates;

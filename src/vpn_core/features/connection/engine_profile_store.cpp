@@ -81,15 +81,22 @@ const Provider<AsyncHolder<std::optional<ProfileEntity>>> engineActiveProfilePro
     QStringLiteral("engineActiveProfileProvider"),
     [](Ref& ref) -> AsyncHolder<std::optional<ProfileEntity>>* { return new ActiveProfileFollower(ref.container()); });
 
+// A store or active profile that failed (its database held locked by
+// another program, its folder not writable) is not kept as failed: the
+// next caller, a connect, opens it again.
 QCoro::Task<std::shared_ptr<EngineProfileStore>> awaitProfileStore(ProviderContainer& container)
 {
     QPointer holder(container.read(engineProfileStoreProvider));
+    if (holder->state().hasError())
+        holder->load(openStore(QPointer(&container)));
     auto store = co_await awaitHolderValue(holder);
     co_return store;
 }
 
 QCoro::Task<std::optional<ProfileEntity>> awaitActiveProfile(ProviderContainer& container)
 {
+    if (container.read(engineActiveProfileProvider)->state().hasError())
+        container.invalidate(engineActiveProfileProvider);
     QPointer holder(container.read(engineActiveProfileProvider));
     auto profile = co_await awaitHolderValue(holder);
     co_return profile;

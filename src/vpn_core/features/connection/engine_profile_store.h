@@ -27,9 +27,11 @@ extern const Provider<AsyncHolder<std::shared_ptr<EngineProfileStore>>> enginePr
 // Keep-alive: the active profile or none, following the store's watch.
 extern const Provider<AsyncHolder<std::optional<ProfileEntity>>> engineActiveProfileProvider;
 
-// Awaits the opened store; throws QelError with its failure.
+// Awaits the opened store; throws QelError with its failure. A store that
+// failed to open is opened again first.
 QCoro::Task<std::shared_ptr<EngineProfileStore>> awaitProfileStore(ProviderContainer& container);
 // Awaits the first loaded value of the active profile; throws its error.
+// A failed one is followed anew first.
 QCoro::Task<std::optional<ProfileEntity>> awaitActiveProfile(ProviderContainer& container);
 
 }  // namespace qel
