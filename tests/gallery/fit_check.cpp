@@ -461,6 +461,13 @@ QString placeOf(QQuickItem* item, const QString& parentPlace)
 
 QString number(qreal value) { return QString::number(value, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$"))); }
 
+bool isIcon(QQuickItem* item)
+{
+    if (typeName(item) == QLatin1String("AppIcon") || item->inherits("QQuickImage"))
+        return true;
+    return item->inherits("QQuickText") && isIconFont(item->property("font").value<QFont>());
+}
+
 void layOut(QQuickItem* item, const QString& parentPlace, const QString& ownerPlace, Layout& layout)
 {
     const QString place = placeOf(item, parentPlace);
@@ -471,8 +478,12 @@ void layOut(QQuickItem* item, const QString& parentPlace, const QString& ownerPl
                                                        : QStringLiteral("%1 \"%2\"").arg(typeName(owner), owner->objectName());
     else
         part.component = QStringLiteral("the scene");
+    // Whether an icon is shown: a part that shows only when needed (a
+    // scroll cue, a fade over an overflowing field) may differ by language,
+    // an icon beside a label may not.
     const bool shown = item->isVisible() && item->opacity() > 0.0;
-    part.facts[QStringLiteral("shown")] = shown ? QStringLiteral("yes") : QStringLiteral("no");
+    if (isIcon(item))
+        part.facts[QStringLiteral("shown")] = shown ? QStringLiteral("yes") : QStringLiteral("no");
     if (!shown)
         return;
     if (item->inherits("QQuickText")) {

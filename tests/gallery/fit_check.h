@@ -20,8 +20,8 @@ namespace qel::fitcheck {
 // fit is reported, so a stale declaration does not hide a later fault.
 QStringList misfits(QQuickItem* item, const QSize& window, const QStringList& overlong = {});
 
-// How one item is laid out, apart from the words it shows: whether it is
-// shown, its declared font size and weight, margins, paddings and spacing.
+// How one item is laid out, apart from the words it shows: whether an icon
+// is shown, a text's weight, margins, paddings and spacing.
 struct Part {
     QString owner;                 // the place of the component the item belongs to
     QString component;             // that component as a report names it

@@ -99,7 +99,7 @@ bool render(const gallery::Entry& entry, bool dark, int width, const QDir& out, 
                 (*run.english)[entry.name] = layout;
             if (!run.referenceOnly)
                 misfits = fitcheck::misfits(ui.window()->contentItem(), ui.window()->size(), entry.overlong);
-            if (!english && run.english && run.english->count(entry.name))
+            if (!english && run.english && run.english->count(entry.name) && !entry.showsLanguage)
                 misfits << fitcheck::layoutChanges(run.english->at(entry.name), layout);
             for (const QString& m : misfits)
                 std::fprintf(stderr, "%s [%s, %d px]: %s\n", qPrintable(entry.name),

@@ -172,7 +172,7 @@ private slots:
                         anchors.fill: parent
                         anchors.margins: parent.roomy ? 10 : 7
                         spacing: 5
-                        Rectangle { visible: roomy; width: 13; height: 13 }
+                        Image { visible: roomy; width: 13; height: 13 }
                         Text { id: caption; font.pixelSize: 11; font.weight: roomy ? 600 : 500 }
                     }
                 }
@@ -180,10 +180,14 @@ private slots:
             })");
         QTest::newRow("icon dropped beside a long label")
             << tile << QStringLiteral("Téléchargement")
-            << "laid out unlike in English: Row margins 7 7 7 7 (10 10 10 10 in English); Rectangle hidden (shown in English)";
+            << "laid out unlike in English: Row margins 7 7 7 7 (10 10 10 10 in English); Image hidden (shown in English)";
         QTest::newRow("margins and weight switched") << tile << QStringLiteral("Téléchargement") << "margins 7 7 7 7 (10 10 10 10 in English)";
         QTest::newRow("label weight switched") << tile << QStringLiteral("Téléchargement") << "Text weight 500 (600 in English)";
         QTest::newRow("only the words differ") << tile << QStringLiteral("Envoi") << "";
+        QTest::newRow("a cue shown only for a longer text")
+            << QStringLiteral("Item { id: box; property string label; width: 100; height: 20; "
+                              "Text { id: words; text: box.label } Rectangle { visible: words.width > box.width; width: 10; height: 10 } }")
+            << QStringLiteral("Téléchargement en cours") << "";
         QTest::newRow("rows only one language has are not compared")
             << QStringLiteral("Column { id: list; property string label; Repeater { model: list.label.length > 8 ? 2 : 3; Text { text: \"row\" } } }")
             << QStringLiteral("Téléchargement") << "";
