@@ -7,8 +7,11 @@
 // to <name>-<lang>-<theme>-<width>.png. --check-fit writes no pictures: it
 // loads each entry at 400 pixels and fails on every shown text that does not
 // fit its box (elided, spilling over its width or height, or running past a
-// clipping parent or the window's edge), is broken inside a word or drawn
-// below 10 px, and on every dialog action hidden by its scroll area.
+// clipping parent or the window's edge), is broken inside a word, drawn
+// below 10 px or covered by a control beside it, on every placeholder that
+// wraps inside a one-line field, on every dialog action hidden by its
+// scroll area, and, in another language than English, on every component
+// laid out otherwise than in English (an English pass runs first for it).
 // --sample draws each entry once, in one theme and width, the entries
 // taking the four in turn.
 
@@ -23,7 +26,9 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtWebEngineQuick>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -58,6 +63,11 @@ bool matches(const QString& name, const QStringList& patterns)
 struct Run {
     QString lang;         // empty: the English default, old file names
     bool checkFit = false;
+    // The fit check's English layouts by entry: filled by the English pass,
+    // compared against by the others.
+    std::map<QString, fitcheck::Layout>* english = nullptr;
+    // Only records the English layouts (English was not asked for).
+    bool referenceOnly = false;
 };
 
 // One picture; false when it is not good.
@@ -82,7 +92,15 @@ bool render(const gallery::Entry& entry, bool dark, int width, const QDir& out, 
             ui.resize(QSize(width, int(std::ceil(root->implicitHeight()))));
         if (run.checkFit) {
             ui.settle();
-            const QStringList misfits = fitcheck::misfits(ui.window()->contentItem(), ui.window()->size(), entry.overlong);
+            QStringList misfits;
+            const fitcheck::Layout layout = fitcheck::layoutOf(ui.window()->contentItem());
+            const bool english = run.lang.isEmpty() || run.lang == QLatin1String("en");
+            if (english && run.english)
+                (*run.english)[entry.name] = layout;
+            if (!run.referenceOnly)
+                misfits = fitcheck::misfits(ui.window()->contentItem(), ui.window()->size(), entry.overlong);
+            if (!english && run.english && run.english->count(entry.name) && !entry.showsLanguage)
+                misfits << fitcheck::layoutChanges(run.english->at(entry.name), layout);
             for (const QString& m : misfits)
                 std::fprintf(stderr, "%s [%s, %d px]: %s\n", qPrintable(entry.name),
                              qPrintable(run.lang.isEmpty() ? QStringLiteral("en") : run.lang), width, qPrintable(m));
@@ -173,13 +191,25 @@ int main(int argc, char* argv[])
     }
     if (locales.empty())
         locales.push_back(std::nullopt);
+    // Other languages are compared with the English layout: English goes first.
+    bool englishOnlyForReference = false;
+    if (checkFit && std::any_of(locales.begin(), locales.end(), [](const auto& l) { return l && *l != AppLocale::en; })) {
+        const auto en = std::find(locales.begin(), locales.end(), std::optional<AppLocale>(AppLocale::en));
+        if (en != locales.end())
+            locales.erase(en);
+        else
+            englishOnlyForReference = true;
+        locales.insert(locales.begin(), AppLocale::en);
+    }
+    std::map<QString, fitcheck::Layout> englishLayouts;
 
     // The fit check measures the narrow window; the theme changes no size.
     const std::vector<bool> themes = checkFit ? std::vector<bool>{false} : std::vector<bool>{false, true};
     const std::vector<int> widths = checkFit ? std::vector<int>{400} : std::vector<int>{400, 1000};
     int bad = 0;
     for (const auto& locale : locales) {
-        const Run run{locale ? storedName(*locale) : QString(), checkFit};
+        const bool reference = englishOnlyForReference && locale == std::optional<AppLocale>(AppLocale::en);
+        const Run run{locale ? storedName(*locale) : QString(), checkFit, &englishLayouts, reference};
         // Every scene's own language choice starts from the device's language
         // (nothing is stored), so the device stands for one that prefers the
         // chosen language: texts made in C++ follow it as the QML ones do.

@@ -59,6 +59,9 @@ struct Entry {
     // Texts the entry shows too long on purpose, to show how a control
     // copes: the fit check lets them not fit here, and only here.
     QStringList overlong = {};
+    // The scene shows the chosen language itself (a language list marks
+    // it): the fit check does not compare its layout with English.
+    bool showsLanguage = false;
 };
 
 inline std::vector<Entry>& entries()

@@ -22,25 +22,19 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: label + " " + value + (unit !== "" ? " " + unit : "")
 
+    // One layout in every language: the icon always beside the label, the
+    // same margins and weight; a long label shrinks a little, then is cut.
     Column {
         anchors.fill: parent
-        anchors.margins: labelRow.roomy ? 10 : 7
-        anchors.leftMargin: labelRow.roomy ? 12 : 8
+        anchors.margins: 10
+        anchors.leftMargin: 12
         spacing: 4
         Row {
             id: labelRow
             width: parent.width
             spacing: 5
-            // A label too long to sit beside the icon at a readable size
-            // takes the whole width instead.
-            readonly property bool roomy: labelMetrics.advanceWidth + 18 <= tile.width - 22
-            TextMetrics {
-                id: labelMetrics
-                text: tile.label
-                font: Kit.textStyle(Theme.caption, 11, 600)
-            }
             AppIcon {
-                visible: labelRow.roomy
+                id: labelIcon
                 anchors.verticalCenter: parent.verticalCenter
                 name: tile.icon
                 size: 13
@@ -49,11 +43,10 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - (labelRow.roomy ? 18 : 0)
+                width: parent.width - labelIcon.width - parent.spacing
                 text: tile.label
-                font: Kit.textStyle(Theme.caption, 11, labelRow.roomy ? 600 : 500)
+                font: Kit.textStyle(Theme.caption, 11, 600)
                 color: Theme.textMuted
-                // Longer translations shrink a little before they are cut.
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 10
                 elide: Text.ElideRight

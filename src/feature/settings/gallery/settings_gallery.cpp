@@ -118,7 +118,8 @@ const bool routeSheetConnected = gallery::add({.name = "settings-route-sheet-con
                                                .fixture = connectedMember,
                                                .ready = opening("openRouteModeSheet")});
 const bool languageSheet = gallery::add(
-    {.name = "settings-language-sheet", .source = kPage, .fixture = member, .ready = opening("openLanguageSheet")});
+    {.name = "settings-language-sheet", .source = kPage, .fixture = member, .ready = opening("openLanguageSheet"),
+     .showsLanguage = true});
 const bool closeSheet = gallery::add(
     {.name = "settings-close-sheet", .source = kPage, .fixture = member, .ready = opening("openCloseBehaviorSheet")});
 

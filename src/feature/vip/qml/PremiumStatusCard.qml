@@ -91,45 +91,77 @@ QelMemberSurface {
             width: parent.width - 40
             height: Math.max(stats.height, pill.height)
 
+            // The stats take what the pill leaves; when a language's words
+            // need more, each stat gets its share and its texts shrink
+            // (never under a readable size) rather than run under the pill.
             Row {
                 id: stats
                 anchors.bottom: parent.bottom
-                spacing: 20
-                width: Math.min(implicitWidth, parent.width - pill.width - 12)
+                spacing: 16
+                width: parent.width - pill.width - 12
+                readonly property real room: width - (activeStat.visible ? spacing : 0)
+                readonly property real wanted: remainingStat.natural + (activeStat.visible ? activeStat.natural : 0)
+                readonly property real share: wanted > room ? room / wanted : 1
 
                 Column {
+                    id: remainingStat
+                    readonly property real natural: Math.max(remainingLabel.implicitWidth, remainingValue.implicitWidth)
+                    width: Math.floor(natural * stats.share)
                     spacing: 2
                     Text {
+                        id: remainingLabel
                         textFormat: Text.PlainText
+                        width: parent.width
                         text: Texts.t.text("vip.timeRemaining")
                         font: Kit.textStyle(Theme.caption, 11, 700)
                         color: root.labelColor
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
+                        elide: Text.ElideRight
                     }
                     Text {
+                        id: remainingValue
                         objectName: "remainingValue"
                         textFormat: Text.PlainText
+                        width: parent.width
                         text: root.remaining
                         font: Kit.textStyle(Theme.title, 20, 900)
                         color: root.textColor
                         maximumLineCount: 1
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 14
+                        elide: Text.ElideRight
                     }
                 }
                 Column {
+                    id: activeStat
+                    readonly property real natural: Math.max(activeLabel.implicitWidth, activeValue.implicitWidth)
+                    width: Math.floor(natural * stats.share)
                     spacing: 2
                     visible: root.activeUntil !== ""
                     Text {
+                        id: activeLabel
                         textFormat: Text.PlainText
+                        width: parent.width
                         text: Texts.t.text("vip.activeUntil")
                         font: Kit.textStyle(Theme.caption, 11, 700)
                         color: root.labelColor
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
+                        elide: Text.ElideRight
                     }
                     Text {
+                        id: activeValue
                         objectName: "activeUntilValue"
                         textFormat: Text.PlainText
+                        width: parent.width
                         text: root.activeUntil
                         font: Kit.textStyle(Theme.bodyStrong, 14, 900)
                         color: root.textColor
                         maximumLineCount: 1
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 11
+                        elide: Text.ElideRight
                     }
                 }
             }
@@ -140,7 +172,7 @@ QelMemberSurface {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 implicitWidth: pillRow.implicitWidth + 28
-                implicitHeight: 36
+                implicitHeight: Math.max(36, pillRow.implicitHeight + 12)
                 width: implicitWidth
                 height: implicitHeight
                 radius: height / 2
@@ -157,9 +189,16 @@ QelMemberSurface {
                     id: pillRow
                     anchors.centerIn: parent
                     spacing: 2
+                    // A label that would take more than about two fifths of
+                    // the row goes onto a second line, leaving the stats room.
                     Text {
+                        readonly property real most: bottomRow.width * 0.4 - 28 - 20
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, most)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         text: Texts.t.text("vip.renewNow")
                         font: Kit.textStyle(Theme.bodyStrong, 13, 800)
                         color: root.renewColor

@@ -11,6 +11,9 @@ Item {
     // The dark look's glass, shared by the page's panels (see PanelFace).
     property Gradient glass: null
     readonly property real padding: 14
+    // The columns are centred in their quarters: a narrow side padding
+    // leaves each label the most room.
+    readonly property real sidePadding: 8
 
     objectName: "statsCard"
     implicitHeight: row.height + 2 * padding
@@ -23,9 +26,26 @@ Item {
 
     Row {
         id: row
-        x: root.padding
+        x: root.sidePadding
         y: root.padding
-        width: parent.width - 2 * root.padding
+        width: parent.width - 2 * root.sidePadding
+        readonly property real labelWidth: width / 4
+        // The four labels share one size: the caption's, or smaller (down
+        // to 10 px) until the longest word of any of them fits its column,
+        // so that no label stands out smaller than its neighbours. Labels
+        // of several words may take a second line.
+        readonly property int labelPixelSize: {
+            const full = Theme.caption.pixelSize
+            let size = full
+            for (const key of ["history.uploaded", "history.downloaded", "history.totalTime", "history.sessions"]) {
+                for (const word of Texts.t.text(key).split(/\s+/)) {
+                    const wide = captionMetrics.advanceWidth(word)
+                    if (wide > labelWidth)
+                        size = Math.min(size, Math.floor(full * labelWidth / wide))
+                }
+            }
+            return Math.max(10, size)
+        }
         // Every label takes the height of the tallest, so that a label on
         // two lines in some language keeps the four figures level.
         readonly property real labelHeight: {
@@ -34,6 +54,11 @@ Item {
                 if (children[i].labelHeight !== undefined)
                     h = Math.max(h, children[i].labelHeight)
             return h
+        }
+
+        FontMetrics {
+            id: captionMetrics
+            font: Theme.caption
         }
 
         Repeater {
@@ -69,18 +94,14 @@ Item {
                 Text {
                     id: label
                     textFormat: Text.PlainText
-                    width: parent.width - 4
+                    width: row.labelWidth
                     height: row.labelHeight
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: Texts.t.text(modelData.label)
-                    // A long label in some language takes a second line; a
-                    // single word too long for the column shrinks.
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 9
-                    font: Theme.caption
+                    font: Kit.textStyle(Theme.caption, row.labelPixelSize, Theme.caption.weight)
                     color: Theme.textMuted
                 }
 
