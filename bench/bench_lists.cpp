@@ -22,7 +22,9 @@
 // records of today in its files; the router pushes the page with the
 // motion as shipped, and the figure runs from the push to the first frame
 // presented once the first card shows; then back home and open again.
-// --window-only measures only that, and the plain reference of 200 rows.
+// --window-only measures only that, and the plain reference of 200 rows;
+// QEL_BENCH_CLIENT=PROGRAM times another build of the client (an older one,
+// say, side by side under the same load).
 // Every figure is a median; the machine's load average is printed with it.
 // A measurement that fails (a page that does not load, a first row that
 // never shows, a client that does not start) ends the benchmark with a
@@ -453,7 +455,8 @@ std::expected<WindowOpens, QString> windowRun(const QString& base, int records)
                                        : QStringLiteral("no guest session or history written from ") + base);
     QProcessEnvironment env;
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    if (!client.start(QStringLiteral(QEL_CLIENT), env))
+    const QString program = qEnvironmentVariable("QEL_BENCH_CLIENT", QStringLiteral(QEL_CLIENT));
+    if (!client.start(program, env))
         return std::unexpected(QStringLiteral("the client did not start") + clientTail(client));
     const auto still = [&] {
         return !client.visible(QStringLiteral("splashCurtain")) &&
