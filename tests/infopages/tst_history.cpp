@@ -243,12 +243,15 @@ private slots:
         QCOMPARE(details.value("avgSpeed").toString(), QStringLiteral("0.0 KB/s"));
         QCOMPARE(details.value("nodeId").toString(), QString());
 
+        // Each period is worked out once it is shown.
+        vm.selectPeriod(1);
         QStringList weekDays;
         for (const QVariant& d : daysOf(vm, 1))
             weekDays << d.toMap().value("label").toString();
         QCOMPARE(weekDays, (QStringList{QStringLiteral("Today"), QStringLiteral("Yesterday")}));
         QCOMPARE(viewOf(vm, 1).value("summary").toMap().value("totalTime").toString(), QStringLiteral("1 h 21 min"));
 
+        vm.selectPeriod(2);
         QStringList monthDays;
         for (const QVariant& d : daysOf(vm, 2))
             monthDays << d.toMap().value("label").toString();
@@ -261,8 +264,8 @@ private slots:
         vm.selectPeriod(3);
         vm.selectPeriod(-1);
         QCOMPARE(periods.count(), 0);
-        vm.selectPeriod(2);
-        QCOMPARE(vm.period(), 2);
+        vm.selectPeriod(0);
+        QCOMPARE(vm.period(), 0);
         QCOMPARE(periods.count(), 1);
     }
 
@@ -273,7 +276,9 @@ private slots:
         c.overrideWith(connectionHistoryProvider, [store](Ref&) { return store; });
         HistoryViewModel vm;
         vm.attach(c);
-        for (int p = 0; p < 3; ++p) {
+        // Each period as it is shown, today last.
+        for (int p = 2; p >= 0; --p) {
+            vm.selectPeriod(p);
             const QVariantMap view = viewOf(vm, p);
             QVERIFY(view.value("empty").toBool());
             QVERIFY(daysOf(vm, p).isEmpty());

@@ -25,6 +25,8 @@ struct ConnectionRecord {
     // (up + down) over the whole seconds of the duration; 0 under one second.
     double averageBytesPerSecond() const;
 
+    bool operator==(const ConnectionRecord&) const = default;
+
     api::Json toJson() const;
     // Throws QelError for a record that cannot be read ("start" or "end" not
     // a number, a count that is neither a number nor absent).
