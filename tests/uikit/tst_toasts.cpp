@@ -7,6 +7,7 @@
 #include "core/ui/toast_sinks.h"
 
 #include <QSignalSpy>
+#include <limits>
 #include <QtTest>
 
 using namespace qel;
@@ -51,6 +52,8 @@ private slots:
         QTest::newRow("error for 5 s") << ToastKind::Error << 5000 << 5000;
         QTest::newRow("info for 1 s") << ToastKind::Info << 1000 << 1000;
         QTest::newRow("negative means the default") << ToastKind::Success << -5 << 2000;
+        QTest::newRow("for ever is the ceiling") << ToastKind::Info << std::numeric_limits<int>::max()
+                                                 << Toast::kMaxDurationMs;
     }
     void durations()
     {
@@ -79,6 +82,36 @@ private slots:
         (*m_clock)->advance(500);
         QCOMPARE(shown(*m_toast), QStringList{"e"});
         (*m_clock)->advance(500);
+        QVERIFY(shown(*m_toast).isEmpty());
+    }
+
+    // One event, one toast: the same kind and text again while it shows
+    // adds nothing and does not lengthen it; another kind is another toast.
+    void sameToastWhileShownIsNotShownAgain()
+    {
+        const quint64 first = m_toast->show(ToastKind::Error, QStringLiteral("Session expired"));
+        (*m_clock)->advance(1000);
+        QCOMPARE(m_toast->show(ToastKind::Error, QStringLiteral("Session expired")), first);
+        m_toast->warning(QStringLiteral("Session expired"));
+        QCOMPARE(shown(*m_toast), (QStringList{"Session expired", "Session expired"}));
+        (*m_clock)->advance(2000);
+        QCOMPARE(shown(*m_toast), QStringList{"Session expired"});  // the warning, 500 ms to go
+        (*m_clock)->advance(500);
+        m_toast->error(QStringLiteral("Session expired"));  // gone before: shown anew
+        QCOMPARE(shown(*m_toast), QStringList{"Session expired"});
+    }
+
+    // A flood keeps the newest few; a toast taken down goes at once.
+    void fewAtOnceNewestKept()
+    {
+        QList<quint64> ids;
+        for (int i = 0; i < 10; ++i)
+            ids << m_toast->show(ToastKind::Info, QString::number(i));
+        QCOMPARE(shown(*m_toast), (QStringList{"6", "7", "8", "9"}));
+        m_toast->dismiss(ids[7]);
+        m_toast->dismiss(ids[0]);  // gone already: nothing happens
+        QCOMPARE(shown(*m_toast), (QStringList{"6", "8", "9"}));
+        (*m_clock)->advance(2500);
         QVERIFY(shown(*m_toast).isEmpty());
     }
 

@@ -577,6 +577,15 @@ ServiceReply OperatorService::answer(const ServiceRequest& request)
     const auto reply = m_world.handle(request, uid);
     if (!reply)
         return jsonReply(404, envelope(404, QStringLiteral("not found"), std::nullopt, false));
+    if (m_rewrite) {
+        Json env{{"errCode", reply->errCode}, {"msg", reply->msg.toStdString()}};
+        if (reply->data)
+            env["data"] = *reply->data;
+        m_rewrite(path, env);
+        if (m_encrypt && env.contains("data"))
+            env["data"] = encryptText(QByteArray::fromStdString(env["data"].dump())).toStdString();
+        return jsonReply(200, QByteArray::fromStdString(env.dump()));
+    }
     return jsonReply(200, envelope(reply->errCode, reply->msg, reply->data, m_encrypt));
 }
 

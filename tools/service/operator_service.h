@@ -47,6 +47,11 @@ public:
     // "path" is exact; a path ending in '*' covers every path with that prefix.
     void setSwitch(const QString& path, const ServiceSwitch& sw) { m_switches[path] = sw; }
     void clearSwitches() { m_switches.clear(); }
+    // A service that answers what a test wants: every envelope the world
+    // answers on an /api/ path is handed to `rewrite` before it goes out
+    // (none: as the world made it).
+    using AnswerRewrite = std::function<void(const QString& path, Json& envelope)>;
+    void setAnswerRewrite(AnswerRewrite rewrite) { m_rewrite = std::move(rewrite); }
 
     // The admin paths' token: 43 random base64url characters, new per service.
     const QByteArray& adminToken() const { return m_adminToken; }
@@ -92,6 +97,7 @@ private:
     QList<ServiceRequest> m_requests;
     QByteArray m_adminToken;
     QList<std::function<void()>> m_held;
+    AnswerRewrite m_rewrite;
 };
 
 }  // namespace qel::service

@@ -3,7 +3,9 @@
 #include "core/api/build_settings.h"
 #include "core/api/qel_api_exception.h"
 #include "core/localization/locale_settings.h"
+#include "foundation/logger/logger.h"
 #include "foundation/utils/clock.h"
+#include "foundation/utils/readable_text.h"
 #include "vpn_core/core/http_client/json_limits.h"
 
 #include <QCryptographicHash>
@@ -45,7 +47,66 @@ std::optional<int> businessCodeOf(const api::Json& envelope)
     return int(v);
 }
 
+Logger& apiLog() { return Logger::named(QStringLiteral("QelApi")); }
+
+// Cuts a text longer than `length` characters (its UTF-8 form is never
+// shorter than its characters, so only long ones are looked at).
+void cutText(std::string& text, qsizetype length)
+{
+    if (qsizetype(text.size()) <= length)
+        return;
+    const QString whole = QString::fromStdString(text);
+    if (whole.size() > length)
+        text = readableText(whole, length).toStdString();
+}
+
+void boundValue(api::Json& value, const QString& path, const QString& where)
+{
+    if (value.is_string()) {
+        cutText(value.get_ref<std::string&>(), QelApi::kMaxAnswerText);
+        return;
+    }
+    if (value.is_array()) {
+        if (qsizetype(value.size()) > QelApi::kMaxAnswerList) {
+            apiLog().warning(QStringLiteral("%1: the list at %2 holds %3 items; the first %4 are kept")
+                                 .arg(path, readableText(where))
+                                 .arg(value.size())
+                                 .arg(QelApi::kMaxAnswerList));
+            value.erase(value.begin() + QelApi::kMaxAnswerList, value.end());
+        }
+        QString inner;
+        for (api::Json& item : value) {
+            if (item.is_string()) {
+                cutText(item.get_ref<std::string&>(), QelApi::kMaxAnswerText);
+                continue;
+            }
+            if (inner.isEmpty())
+                inner = where + QStringLiteral("[]");
+            boundValue(item, path, inner);
+        }
+        return;
+    }
+    if (value.is_object()) {
+        for (auto& [key, item] : value.items()) {
+            if (item.is_string())
+                cutText(item.get_ref<std::string&>(), QelApi::kMaxAnswerText);
+            else if (item.is_structured())
+                boundValue(item, path, where + u'.' + QString::fromStdString(key));
+        }
+    }
+}
+
 }  // namespace
+
+void QelApi::boundAnswer(api::Json& envelope, const QString& path)
+{
+    if (!envelope.is_object())
+        return;
+    if (const auto msg = envelope.find("msg"); msg != envelope.end() && msg->is_string())
+        cutText(msg->get_ref<std::string&>(), kReadableTextLength);
+    if (const auto data = envelope.find("data"); data != envelope.end())
+        boundValue(*data, path, QStringLiteral("data"));
+}
 
 QelApi::QelApi(QString deviceId, QString deviceName, std::shared_ptr<HttpEngine> engine,
                UnauthorizedCallback onUnauthorized, std::optional<QString> token_, QString userAgent, QString version)
@@ -302,7 +363,8 @@ QCoro::Task<std::optional<api::Json>> QelApi::perform(ApiCall c, std::optional<Q
 
     if (response.bodyTooLarge)
         throw QelApiException::keyed(-2, QStringLiteral("errors.invalidResponse"));
-    const api::Json envelope = response.json ? decode(*response.json) : decode(response.body);
+    api::Json envelope = response.json ? decode(*response.json) : decode(response.body);
+    boundAnswer(envelope, c.path);
     const int code = *businessCodeOf(envelope);
     outcome->business = code;
     if (code == 0) {

@@ -34,6 +34,16 @@ class QelApi : public std::enable_shared_from_this<QelApi> {
 public:
     // The longest answer body read; longer ones fail like a malformed answer.
     static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+    // Every answer passes here before anything reads it, so every text of
+    // the service a screen shows and every list it holds is bounded once:
+    // the message (read at a glance, as a toast or an error state) is cut
+    // like any readable text, every other text to kMaxAnswerText
+    // characters (addresses and documents fit), and every list to
+    // kMaxAnswerList items (the server list's groups hold thousands of
+    // lines), each cut list noted in the log.
+    static constexpr qsizetype kMaxAnswerText = 4096;
+    static constexpr qsizetype kMaxAnswerList = 5000;
+    static void boundAnswer(api::Json& envelope, const QString& path);
 
     using UnauthorizedCallback = std::function<QCoro::Task<void>()>;
 

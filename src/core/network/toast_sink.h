@@ -3,24 +3,12 @@
 // toast kinds with their default durations, and the one blocking loading
 // indicator. The shell implements it; tests record the calls.
 
+#include "foundation/utils/readable_text.h"
+
 #include <QString>
+#include <optional>
 
 namespace qel {
-
-// A toast, a loading card or a title is read at a glance: a longer text
-// (from a page or the service) is cut to this many characters and "…", so
-// that laying it out stays cheap whatever was sent.
-inline constexpr qsizetype kReadableTextLength = 200;
-inline QString readableText(const QString& text)
-{
-    if (text.size() <= kReadableTextLength)
-        return text;
-    qsizetype end = kReadableTextLength;
-    // Never half a character.
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end) + u'…';
-}
 
 class ToastSink {
 public:
@@ -33,6 +21,24 @@ public:
     virtual void loading(const QString& message) = 0;
     // Dismisses the loading indicator and every toast on screen.
     virtual void hide() = 0;
+
+    // A toast a web page asked for: "success", "error", "warning" or any
+    // other kind (info), with its own duration or none. It answers an id
+    // that dismiss() takes down before its time, so that a page's toasts
+    // go with the page; 0 when this sink keeps no ids.
+    virtual quint64 pageToast(const QString& kind, const QString& message, std::optional<int> durationMs)
+    {
+        if (kind == u"success")
+            durationMs ? success(message, *durationMs) : success(message);
+        else if (kind == u"error")
+            durationMs ? error(message, *durationMs) : error(message);
+        else if (kind == u"warning")
+            durationMs ? warning(message, *durationMs) : warning(message);
+        else
+            durationMs ? info(message, *durationMs) : info(message);
+        return 0;
+    }
+    virtual void dismiss(quint64 /*id*/) {}
 };
 
 }  // namespace qel

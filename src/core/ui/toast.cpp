@@ -137,11 +137,23 @@ Toast::~Toast() = default;
 
 Toast* Toast::create(QQmlEngine* engine, QJSEngine*) { return qmlSingletonFromContainer(engine, toastProvider); }
 
-void Toast::show(ToastKind kind, const QString& message, int durationMs)
+quint64 Toast::show(ToastKind kind, const QString& message, int durationMs)
 {
-    const int duration = durationMs > 0 ? durationMs : toastStyle(kind).durationMs;
+    const int duration = std::min(durationMs > 0 ? durationMs : toastStyle(kind).durationMs, kMaxDurationMs);
+    const QString text = readableText(message);
+    for (const ToastList::Item& item : m_list.items()) {
+        if (item.kind == kind && item.message == text)
+            return item.id;
+    }
+    while (m_list.items().size() >= size_t(kMaxShown)) {
+        const ToastList::Item& oldest = m_list.items().front();
+        toastLog().info(QStringLiteral("%1 toast %2 made room for a newer one")
+                             .arg(QLatin1String(kindName(oldest.kind)))
+                             .arg(oldest.id));
+        drop(oldest.id);
+    }
     const quint64 id = m_nextId++;
-    m_list.append({id, kind, readableText(message)});
+    m_list.append({id, kind, text});
     QQuickWindow* window = m_host ? m_host->window() : nullptr;
     if (window) {
         // Its time starts with the frame that shows it.
@@ -152,6 +164,34 @@ void Toast::show(ToastKind kind, const QString& message, int durationMs)
         startTime(id, kind, duration);
     }
     emit changed();
+    return id;
+}
+
+void Toast::dismiss(quint64 id)
+{
+    for (const ToastList::Item& item : m_list.items()) {
+        if (item.id != id)
+            continue;
+        toastLog().info(
+            QStringLiteral("%1 toast %2 taken down before its time").arg(QLatin1String(kindName(item.kind))).arg(id));
+        drop(id);
+        emit changed();
+        return;
+    }
+}
+
+void Toast::drop(quint64 id)
+{
+    m_waiting.erase(id);
+    // Stopped, not destroyed: drop may run inside the timer's own call.
+    for (auto& [timerId, timer] : m_timers) {
+        if (timerId == id)
+            timer->stop();
+    }
+    m_list.remove(id);
+    QMetaObject::invokeMethod(
+        this, [this, id] { std::erase_if(m_timers, [id](const auto& entry) { return entry.first == id; }); },
+        Qt::QueuedConnection);
 }
 
 void Toast::startTime(quint64 id, ToastKind kind, int durationMs)

@@ -89,6 +89,11 @@ public:
     // How long a toast waits for a host whose window does not show it
     // (hidden in the tray, minimised) before it is dropped unseen.
     static constexpr int kUnseenLimitMs = 60'000;
+    // The longest a toast stays on screen, whatever its caller asked: the
+    // client's own toasts ask at most 5000 ms; a page could ask for days.
+    static constexpr int kMaxDurationMs = 10'000;
+    // The most toasts on screen at once: a newer one takes the oldest's place.
+    static constexpr int kMaxShown = 4;
 
     // No default: QML would build its own instance from a default
     // constructor instead of asking create() for the container's.
@@ -96,8 +101,11 @@ public:
     ~Toast() override;
     static Toast* create(QQmlEngine* engine, QJSEngine*);
 
-    // A duration below 1 means the kind's own (2500, 2500, 2000, 3000 ms).
-    // Every text is cut to readableText's length.
+    // A duration below 1 means the kind's own (2500, 2500, 2000, 3000 ms);
+    // one above kMaxDurationMs means that. Every text is cut to
+    // readableText's length. A toast of the same kind and text as one still
+    // on screen is not shown again: one event, one toast. show() answers
+    // the id of the toast shown (or of the one already there).
     Q_INVOKABLE void info(const QString& message, int durationMs = 0) { show(ToastKind::Info, message, durationMs); }
     Q_INVOKABLE void warning(const QString& message, int durationMs = 0)
     {
@@ -108,7 +116,9 @@ public:
         show(ToastKind::Success, message, durationMs);
     }
     Q_INVOKABLE void error(const QString& message, int durationMs = 0) { show(ToastKind::Error, message, durationMs); }
-    Q_INVOKABLE void show(qel::ToastKinds::Kind kind, const QString& message, int durationMs = 0);
+    Q_INVOKABLE quint64 show(qel::ToastKinds::Kind kind, const QString& message, int durationMs = 0);
+    // Takes a toast down before its time (the page that raised it is gone).
+    Q_INVOKABLE void dismiss(quint64 id);
 
     // Shows the loading card, or changes the message of the one shown.
     Q_INVOKABLE void loading(const QString& message);
@@ -143,6 +153,8 @@ signals:
 
 private:
     void startTime(quint64 id, ToastKind kind, int durationMs);
+    // Removes the toast with its timer and its wait for a frame.
+    void drop(quint64 id);
     void watchFrames();
     void onFrameShown();
 

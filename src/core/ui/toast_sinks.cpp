@@ -42,6 +42,23 @@ void UiToastSink::hide()
         m_container->read(toastProvider)->hide();
 }
 
+quint64 UiToastSink::pageToast(const QString& kind, const QString& message, std::optional<int> durationMs)
+{
+    if (!m_container)
+        return 0;
+    const ToastKind shown = kind == u"success" ? ToastKind::Success
+                            : kind == u"error" ? ToastKind::Error
+                            : kind == u"warning" ? ToastKind::Warning
+                                                 : ToastKind::Info;
+    return m_container->read(toastProvider)->show(shown, message, durationMs.value_or(0));
+}
+
+void UiToastSink::dismiss(quint64 id)
+{
+    if (m_container)
+        m_container->read(toastProvider)->dismiss(id);
+}
+
 QCoro::Task<bool> DesktopUrlOpener::openExternal(QUrl url)
 {
     co_return QDesktopServices::openUrl(url);

@@ -23,6 +23,8 @@ public:
     void error(const QString& message, int durationMs = 3000) override;
     void loading(const QString& message) override;
     void hide() override;
+    quint64 pageToast(const QString& kind, const QString& message, std::optional<int> durationMs) override;
+    void dismiss(quint64 id) override;
 
 private:
     QPointer<ProviderContainer> m_container;

@@ -436,6 +436,36 @@ QJsonObject WindowDriver::run(const QJsonObject& command)
         }
         return done({{QStringLiteral("shown"), shown}});
     }
+    if (command.contains(QStringLiteral("texts"))) {
+        // Every shown text (of the named item only, when one is named): its
+        // length, and its first 300 characters so the answer stays small.
+        const QString within = command.value(QStringLiteral("texts")).toString();
+        QJsonArray texts;
+        qsizetype longest = 0;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            auto* q = qobject_cast<QQuickWindow*>(w);
+            if (!q || !q->isVisible())
+                continue;
+            QQuickItem* root = within.isEmpty() ? q->contentItem()
+                                                : findIn(q->contentItem(), [&](QQuickItem* item) {
+                                                      return item->objectName() == within && item->isVisible();
+                                                  });
+            if (!root)
+                continue;
+            findIn(root, [&](QQuickItem* item) {
+                if (!item->isVisible() || !(item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
+                                            item->inherits("QQuickTextInput")))
+                    return false;
+                const QString text = item->property("text").toString();
+                longest = std::max(longest, text.size());
+                texts.append(QJsonObject{{QStringLiteral("text"), text.left(300)},
+                                         {QStringLiteral("length"), double(text.size())},
+                                         {QStringLiteral("name"), item->objectName()}});
+                return false;
+            });
+        }
+        return done({{QStringLiteral("texts"), texts}, {QStringLiteral("longest"), double(longest)}});
+    }
     if (command.contains(QStringLiteral("singleton"))) {
         // "Qel.Router/Navigation": a QML singleton of the window's engine.
         const QStringList parts = command.value(QStringLiteral("singleton")).toString().split(u'/');

@@ -14,11 +14,17 @@ BridgeSession::BridgeSession(WebViewController* controller, QPointer<ProviderCon
 
 BridgeSession::~BridgeSession()
 {
-    // A blocking indicator of a page that is gone would block the app.
-    if (!m_loadingShown || !m_ref)
+    if ((!m_loadingShown && m_toasts.empty()) || !m_ref)
         return;
     try {
-        if (const auto toasts = m_ref->read(toastSinkProvider)->value())
+        const auto toasts = m_ref->read(toastSinkProvider)->value();
+        if (!toasts)
+            return;
+        // What a page asked for does not outlive it: its toasts would cover
+        // the pages after it, its loading indicator would block the app.
+        for (const quint64 id : m_toasts)
+            toasts->dismiss(id);
+        if (m_loadingShown)
             toasts->hide();
     } catch (...) {
     }

@@ -3,13 +3,14 @@
 // shows it. Requests the page's check accepts are dispatched at once (several
 // may run; each is answered when its method finishes). When the session goes
 // away with its page, running methods are answered to no one, waits end, and
-// a loading indicator the page left on screen is taken down.
+// a loading indicator and the toasts the page left on screen are taken down.
 
 #include "core/webview_bridge/bridge_channel.h"
 #include "core/webview_bridge/bridge_dispatcher.h"
 
 #include <QObject>
 #include <memory>
+#include <set>
 
 namespace qel {
 
@@ -43,6 +44,8 @@ public:
     // "ui.showLoading" and "ui.hideLoading" of this page.
     void setLoadingShown(bool shown) { m_loadingShown = shown; }
     bool loadingShown() const { return m_loadingShown; }
+    // A toast this page raised ("ui.showToast"): taken down with the page.
+    void noteToast(quint64 id) { m_toasts.insert(id); }
 
 private:
     void onRequest(BridgeRequest request);
@@ -55,6 +58,7 @@ private:
     BridgeChannel m_channel;
     RequestFilter m_filter;
     bool m_loadingShown = false;
+    std::set<quint64> m_toasts;
     double m_lastGesture = 0;
 };
 

@@ -26,14 +26,10 @@ QCoro::Task<api::Json> ShowToastHandler::handle(BridgeContext context)
     const std::shared_ptr<ToastSink> sink = toasts(context);
     if (!sink)
         co_return api::Json();
-    if (type == u"success")
-        duration ? sink->success(message, *duration) : sink->success(message);
-    else if (type == u"error")
-        duration ? sink->error(message, *duration) : sink->error(message);
-    else if (type == u"warning")
-        duration ? sink->warning(message, *duration) : sink->warning(message);
-    else
-        duration ? sink->info(message, *duration) : sink->info(message);
+    // Its toasts go with the page (the toast keeps its own ceiling on time).
+    const quint64 id = sink->pageToast(type, message, duration);
+    if (id && context.session)
+        context.session->noteToast(id);
     co_return api::Json();
 }
 
