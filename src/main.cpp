@@ -1,10 +1,14 @@
 // The process entry: a title-bar start, or the client with its start-up.
 
+#include "bootstrap/disk_room.h"
 #include "bootstrap/entry_args.h"
 #include "bootstrap/process_limits.h"
+#include "bootstrap/single_instance.h"
 #include "core/account/connection_reporter.h"
 #include "core/connect/connect_notifier.h"
 #include "core/localization/locale_settings.h"
+#include "core/network/http_client_provider.h"
+#include "gen/translations.h"
 #include "foundation/logger/logger.h"
 #include "foundation/logger/logger_controller.h"
 #include "foundation/providers/provider_container.h"
@@ -19,6 +23,7 @@
 #include "feature/desktop/desktop_window_controller.h"
 #include "feature/desktop/lifecycle_channel.h"
 #include "feature/desktop/window_manager.h"
+#include "vpn_core/core/app_directories.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -55,6 +60,10 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Before anything loads the graphics driver: on a full disk its shader
+    // cache would end the process.
+    const QString shaderCacheOff = turnShaderCacheOffWithoutRoom();
+
     // The window draws with OpenGL, which web pages draw through too (see
     // shareWindowGraphicsWithWebPages): no share context is made up front.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
@@ -62,6 +71,21 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("QEL"));
     QApplication::setOrganizationName(QStringLiteral("QEL"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One client per support folder: a second start shows the first one's
+    // window and ends before it reads or writes anything there.
+    SingleInstance instance(AppDirectories::applicationSupportDir());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::first:
+    case SingleInstance::Claim::unguarded:
+        break;
+    case SingleInstance::Claim::handedOver:
+        std::fprintf(stderr, "QEL is already running for this user; its window was asked to show\n");
+        return 0;
+    case SingleInstance::Claim::unanswered:
+        std::fprintf(stderr, "QEL is already running for this user but does not answer\n");
+        return 1;
+    }
 
     LocaleSettings::instance().useDeviceLocale();
 
@@ -111,12 +135,33 @@ int main(int argc, char* argv[])
     });
 
     DesktopShell shell(container, windowManager);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &app, [&] {
+        Logger::app().info(QStringLiteral("another start of the program asked for the window"));
+        auto* controller = container.read(desktopWindowControllerProvider);
+        // Until the window is prepared, the start-up shows it anyway.
+        if (!controller->initialized())
+            return;
+        if (windowManager.isMinimized())
+            windowManager.restore();
+        controller->open();
+    });
     auto enterApplication = [&] {
         // The application tree's entry keeps the tray in step with the
         // holders; from here on the close button asks the shell.
         showApplication(container);
         shell.start();
         releaseStartupMemoryAfterNextFrame(*window);
+        Logger& log = Logger::app();
+        if (!instance.problem().isEmpty())
+            log.warning(QStringLiteral("no guard against a second client over this folder: ") + instance.problem());
+        if (!shaderCacheOff.isEmpty())
+            log.info(QStringLiteral("graphics shader cache off for this run: ") + shaderCacheOff);
+        const QString support = AppDirectories::applicationSupportDir();
+        if (supportDiskFull(support)) {
+            log.warning(QStringLiteral("the disk holding %1 is full: settings and history cannot be saved").arg(support));
+            if (const auto toast = container.read(toastSinkProvider)->value())
+                toast->warning(LocaleSettings::instance().currentTranslations()[u"desktop.diskFull"].text(), 8000);
+        }
     };
 
     QPointer<ProviderContainer> guard(&container);

@@ -147,17 +147,21 @@ private slots:
         QVERIFY(!w.storedToken());
     }
 
-    void refusedTokenStoreUndoesSignIn()
+    // A keychain that refuses the token (locked, or without a collection to
+    // write to) keeps it for this run only: the sign-in holds, and nothing
+    // reaches the keychain.
+    void refusedTokenStoreSignsInForTheRun()
     {
         AccountWorld w;
         w.secure->refuseWrites = true;
         auto [info, error] = settle(signInAsGuest(*w.container));
-        QVERIFY(info.has_value() && !info->has_value());
-        QVERIFY(!w.storedUser());
-        QVERIFY(!w.storedToken());
-        QVERIFY(!w.api()->token);
-        QVERIFY(!w.container->read(loginStateProvider)->value());
-        QVERIFY(!w.container->read(currentUserInfoProvider)->state());
+        QVERIFY(info.has_value() && info->has_value());
+        QCOMPARE(w.storedUser(), std::optional<QString>((*info)->userId));
+        QVERIFY(hasText(w.storedToken()));
+        QCOMPARE(w.api()->token, w.storedToken());
+        QVERIFY(w.container->read(loginStateProvider)->value());
+        QCOMPARE(w.container->read(currentUserInfoProvider)->state(), *info);
+        QVERIFY(w.secure->values.empty());
     }
 
     // The keychain may answer seconds later on a busy disk. Meanwhile the

@@ -95,7 +95,8 @@ private slots:
 
     // The keychain answers over the bus, seconds later on a busy disk: the
     // store reads the new credential meanwhile (a sign-in never reads as
-    // signed out halfway), and a refused write puts back what was there.
+    // signed out halfway), and a refused write keeps the new value for this
+    // run only: from then on the run's credentials stay in memory.
     void credentialReadsNewWhileTheKeychainWrites()
     {
         const QString key = Preferences::accessToken.key();
@@ -107,11 +108,16 @@ private slots:
         auto refusing = std::make_shared<MemorySecureStore>();
         auto other = loadStore(m_dir.filePath(QStringLiteral("other.json")), refusing);
         QVERIFY(await(other->setString(key, QStringLiteral("kept"))));
+        QVERIFY(other->secureStoreAvailable());
         refusing->refuseWrites = true;
-        QVERIFY(!await(other->setString(key, QStringLiteral("refused"))));
-        QCOMPARE(other->getString(key), std::optional(QStringLiteral("kept")));
-        QVERIFY(!await(other->setString(PreferenceKeys::warp2WireguardConfig, QStringLiteral("refused"))));
-        QVERIFY(!other->containsKey(PreferenceKeys::warp2WireguardConfig));
+        QVERIFY(await(other->setString(key, QStringLiteral("this run"))));
+        QCOMPARE(other->getString(key), std::optional(QStringLiteral("this run")));
+        QVERIFY(!other->secureStoreAvailable());
+        QCOMPARE(refusing->values[key], QStringLiteral("kept"));
+        refusing->refuseWrites = false;
+        QVERIFY(await(other->setString(PreferenceKeys::warp2WireguardConfig, QStringLiteral("memory"))));
+        QCOMPARE(other->getString(PreferenceKeys::warp2WireguardConfig), std::optional(QStringLiteral("memory")));
+        QVERIFY(!refusing->values.contains(PreferenceKeys::warp2WireguardConfig));
 
         // A removal the keychain answers after a new write began (a sign-in
         // right after a sign-out) leaves the new value, here and there.

@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(m_log->messages(LoggerLevel::Warning).size(), 1);
         QVERIFY(m_log->has(LoggerLevel::Warning, QStringLiteral("secure credential store unavailable")));
 
-        // Kept for this run, reported as not saved.
-        QVERIFY(!await(store->setString(token, QStringLiteral("s3cret-token"))));
-        QVERIFY(!await(store->setString(PreferenceKeys::warp2LicenseKey, QStringLiteral("s3cret-licence"))));
+        // Kept for this run: the writes hold, as far as the run goes.
+        QVERIFY(await(store->setString(token, QStringLiteral("s3cret-token"))));
+        QVERIFY(await(store->setString(PreferenceKeys::warp2LicenseKey, QStringLiteral("s3cret-licence"))));
         QCOMPARE(store->getString(token), std::optional(QStringLiteral("s3cret-token")));
         QVERIFY(!await(store->setBool(token, true)));
         QVERIFY(await(store->setString(QStringLiteral("plain"), QStringLiteral("v"))));

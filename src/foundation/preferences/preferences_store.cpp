@@ -335,33 +335,23 @@ bool PreferencesStore::writeFile(const std::map<QString, PreferenceValue>& value
 
 QCoro::Task<bool> PreferencesStore::setCredential(const QString& key, const QString& value)
 {
-    if (!m_secureAvailable) {
-        // For this run only; the caller learns that nothing was saved.
-        m_credentials[key] = value;
-        co_return false;
-    }
+    ++m_credentialChanges[key];
+    m_credentials[key] = value;
+    if (!m_secureAvailable)
+        co_return true;  // for this run only (the load said so in the log)
     auto self = shared_from_this();
     auto secure = m_options.secureStore;
     // Readers see the new value while the credential store writes it (on a
     // busy disk that takes seconds): a sign-in must not read as signed out
-    // halfway. A refused write puts back what was there.
-    std::optional<QString> before;
-    if (auto it = m_credentials.find(key); it != m_credentials.end())
-        before = it->second;
-    m_credentials[key] = value;
-    const quint64 change = ++m_credentialChanges[key];
+    // halfway.
     const SecureStoreAnswer answer = co_await secure->write(key, value);
     if (!answer.ok()) {
+        // A keychain that refuses (locked, or without a collection to write
+        // to) keeps nothing of this run: the credentials of the run stay in
+        // memory, as without a keychain.
         log().warning(QStringLiteral("cannot save credential [%1] in the %2: %3").arg(key, secure->name(), answer.error),
                       answer.error);
-        // Unless a later change took the key meanwhile.
-        if (self->m_credentialChanges[key] == change) {
-            if (before)
-                self->m_credentials[key] = *before;
-            else
-                self->m_credentials.erase(key);
-        }
-        co_return false;
+        self->markSecureStoreUnavailable(answer.error);
     }
     co_return true;
 }

@@ -6,9 +6,11 @@
 // Plain values live in a JSON file (value kinds kept, written atomically,
 // owner-only permissions). Credential keys (PreferenceKeys::isCredential)
 // live only in the secure store: they are read from it during the load and
-// written to it and to memory, never to the file. Without a secure store a
-// credential written in this run stays in memory for this run only and the
-// write answers false.
+// written to it and to memory, never to the file. Without a secure store,
+// or once it refused a write (a locked keychain, one without a collection to
+// write to), credentials are kept in memory for this run only: the write
+// answers true, since the value holds for the run, and the log says once
+// that nothing is saved.
 
 #include "foundation/preferences/preference_value.h"
 #include "foundation/preferences/secure_store.h"
@@ -37,7 +39,8 @@ public:
     static QCoro::Task<std::shared_ptr<PreferencesStore>> load(PreferencesStoreOptions options);
 
     const QString& filePath() const { return m_options.filePath; }
-    // False when credentials cannot be kept beyond this run.
+    // False when credentials cannot be kept beyond this run (no secure
+    // store, or it refused a write).
     bool secureStoreAvailable() const { return m_secureAvailable; }
 
     bool containsKey(const QString& key) const;
@@ -85,8 +88,8 @@ private:
     PreferencesStoreOptions m_options;
     std::map<QString, PreferenceValue> m_plain;
     std::map<QString, QString> m_credentials;
-    // Writes and removals begun per credential: one that ends after a later
-    // one began leaves the later one's value.
+    // Writes and removals begun per credential: a removal that ends after a
+    // later write began leaves the write's value.
     std::map<QString, quint64> m_credentialChanges;
     bool m_secureAvailable = false;
     bool m_secureWarned = false;
