@@ -7,6 +7,9 @@ import Qel.Ui
 // frame when errorText is set. It holds no validation: edited(text) reports
 // every edit (untrimmed), accepted() the Enter key. A password field never
 // shows its text unless the user reveals it; nothing here logs the text.
+// editable: false locks the text (shown muted, no typing, no focus) while
+// the send-code button beside it keeps its own state: a screen that locks an
+// identifier still lets its code be sent again.
 //   QelAuthField { id: password; icon: "lock"; hint: ...; obscure: true
 //                  errorText: vm.passwordError; onEdited: (t) => vm.setPassword(t) }
 // Giving the field focus (forceActiveFocus) puts the cursor in its text.
@@ -19,6 +22,7 @@ FocusScope {
     property string label
     property Item labelLink: null
     property bool obscure: false
+    property bool editable: true
     property int inputMethodHints: Qt.ImhNone
     property Item sendCodeButton: null
     property string errorText
@@ -125,8 +129,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 clip: true
                 focus: true
-                enabled: root.enabled
-                activeFocusOnTab: root.enabled
+                enabled: root.enabled && root.editable
+                activeFocusOnTab: enabled
                 selectByMouse: true
                 echoMode: root.obscure && root.obscured ? TextInput.Password : TextInput.Normal
                 passwordCharacter: "\u2022"
@@ -134,7 +138,7 @@ FocusScope {
                 inputMethodHints: root.inputMethodHints
                                   | (root.obscure ? Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
                 font: Kit.textStyle(Theme.body, 15, 600)
-                color: root.enabled ? Theme.textPrimary : Theme.textMuted
+                color: enabled ? Theme.textPrimary : Theme.textMuted
                 selectionColor: Theme.alpha(Theme.indigo, 0.3)
                 selectedTextColor: Theme.textPrimary
                 cursorDelegate: Rectangle {
