@@ -297,20 +297,19 @@ private slots:
     // A hint is never cut: a short one keeps 14 px in the 52 px frame, a
     // longer one shrinks (not below 11 px), one too long even then wraps and
     // the frame grows for it; typing keeps the frame's height.
-    void hintFitsItsField_data()
+    // The hint stands in for the text: one line at the text's own size,
+    // cut with an ellipsis when the field is too narrow, never over the
+    // caret at the start of the empty input.
+    void hintIsOneLineAtTheTextSize_data()
     {
         QTest::addColumn<QString>("hint");
-        QTest::addColumn<bool>("shrinks");
-        QTest::addColumn<bool>("wraps");
-        QTest::newRow("short") << QStringLiteral("Email / Phone") << false << false;
-        QTest::newRow("shrinks") << QStringLiteral("Saisissez votre e-mail ici") << true << false;
-        QTest::newRow("wraps") << QStringLiteral("E-Mail-Adresse eingeben / Telefonnummer eingeben") << true << true;
+        QTest::newRow("short") << QStringLiteral("Email / Phone");
+        QTest::newRow("longer than the room beside the button") << QStringLiteral("Saisissez votre e-mail ici");
+        QTest::newRow("far too long") << QStringLiteral("E-Mail-Adresse eingeben / Telefonnummer eingeben");
     }
-    void hintFitsItsField()
+    void hintIsOneLineAtTheTextSize()
     {
         QFETCH(QString, hint);
-        QFETCH(bool, shrinks);
-        QFETCH(bool, wraps);
         UiHarness ui;
         QVERIFY(ui.loadQml(R"(
 import QtQuick
@@ -327,22 +326,22 @@ Item {
 )", {{QStringLiteral("hint"), hint}}));
         QQuickItem* field = ui.find("field");
         auto* text = field->findChild<QQuickItem*>("fieldHint");
+        auto* input = field->findChild<QQuickItem*>("fieldInput");
         QQuickItem* frame = field->findChild<QQuickItem*>("fieldFrame");
-        QVERIFY(text && frame);
-        QVERIFY(!text->property("truncated").toBool());
-        QVERIFY(text->property("contentWidth").toReal() <= text->width() + 0.5);
-        QVERIFY(text->height() <= frame->height() - 16);
-        const QFont bodySize = Theme::textStyleFor(AppLocale::en, 14, 500);
-        QCOMPARE(QFontMetricsF(bodySize).horizontalAdvance(hint) > text->width(), shrinks);
-        QCOMPARE(text->property("lineCount").toInt() > 1, wraps);
-        if (wraps)
-            QVERIFY(frame->height() > 52);
-        else
-            QCOMPARE(frame->height(), 52.0);
-        const qreal before = frame->height();
+        QVERIFY(text && input && frame);
+        QCOMPARE(text->property("lineCount").toInt(), 1);
+        const QFont font = text->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), input->property("font").value<QFont>().pixelSize());
+        const bool fits = QFontMetricsF(font).horizontalAdvance(hint) <= text->width();
+        QCOMPARE(text->property("truncated").toBool(), !fits);
+        QCOMPARE(frame->height(), 52.0);
+        // The caret (2 wide at the input's start) and a gap come first.
+        const QRectF caret = input->property("cursorRectangle").toRectF();
+        QVERIFY(text->mapToItem(input, QPointF(0, 0)).x() >= caret.x() + 2 + 1);
+
         QVERIFY(ui.type("field", "x"));
         QVERIFY(!text->isVisible());
-        QCOMPARE(frame->height(), before);
+        QCOMPARE(frame->height(), 52.0);
     }
 
     void sendCodeButton_data()
