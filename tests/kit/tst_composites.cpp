@@ -4,6 +4,7 @@
 // one elsewhere in the tree.
 
 #include "core/links/link_providers.h"
+#include "core/ui/kit_rules.h"
 #include "core/ui/theme.h"
 #include "support/screen_harness.h"
 
@@ -344,6 +345,9 @@ Item {
         QCOMPARE(frame->height(), 52.0);
     }
 
+    // Its label always shows (beside a spinner while the code is sent),
+    // and it looks as every action button of the kit: working at full
+    // strength, dimmed while the count runs.
     void sendCodeButton_data()
     {
         QTest::addColumn<int>("countdown");
@@ -351,11 +355,12 @@ Item {
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("takesTaps");
-        QTest::newRow("first send") << 0 << false << false << "Send Code" << true;
-        QTest::newRow("resend") << 0 << false << true << "Resend Code" << true;
-        QTest::newRow("one second left") << 1 << false << true << "1s" << false;
-        QTest::newRow("loading") << 0 << true << true << "" << false;
-        QTest::newRow("loading in a countdown") << 30 << true << true << "" << false;
+        QTest::addColumn<int>("look");
+        QTest::newRow("first send") << 0 << false << false << "Send Code" << true << int(Kit::LookReady);
+        QTest::newRow("resend") << 0 << false << true << "Resend Code" << true << int(Kit::LookReady);
+        QTest::newRow("one second left") << 1 << false << true << "1s" << false << int(Kit::LookUnavailable);
+        QTest::newRow("loading") << 0 << true << false << "Send Code" << false << int(Kit::LookWorking);
+        QTest::newRow("loading in a countdown") << 30 << true << true << "30s" << false << int(Kit::LookWorking);
     }
     void sendCodeButton()
     {
@@ -364,13 +369,16 @@ Item {
         QFETCH(bool, sent);
         QFETCH(QString, label);
         QFETCH(bool, takesTaps);
+        QFETCH(int, look);
         UiHarness ui;
         QVERIFY(ui.loadQml(kSignIn, {{"countdown", countdown}, {"loading", loading}, {"sent", sent}}));
         QQuickItem* button = ui.find("sendCode");
         QQuickItem* text = button->findChild<QQuickItem*>("sendCodeLabel");
-        QCOMPARE(text->isVisible(), !loading);
-        if (!loading)
-            QCOMPARE(text->property("text").toString(), label);
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->property("text").toString(), label);
+        QCOMPARE(text->property("busy").toBool(), loading);
+        QCOMPARE(button->property("look").toInt(), look);
+        QCOMPARE(button->opacity(), look == int(Kit::LookUnavailable) ? 0.5 : 1.0);
         QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(button));
         button->forceActiveFocus(Qt::TabFocusReason);
         ui.key(Qt::Key_Space);
