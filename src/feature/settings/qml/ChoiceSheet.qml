@@ -1,75 +1,71 @@
 import QtQuick
-import QtQuick.Templates as T
 import Qel.Ui
 
 // A sheet rising from the bottom with a title, an optional note and a list
 // of choices (at most 80 % of the window high, scrolling beyond). Choosing
 // closes it and then says chosen(value), also for the current value; a tap
-// outside or Escape closes it without a choice. It is a popup of the
-// window's overlay, so Escape closes it alone and the page under it stays.
+// outside or Escape closes it without a choice.
 //   sheet.show({ title, note, options: [{value, title, description}], current })
-T.Popup {
+Item {
     id: root
     property string title
     property string note
     property var options: []
     property var current
+    readonly property bool open: panel.shown
 
     signal chosen(var value)
+
+    anchors.fill: parent
+    visible: panel.shown || slide.running
+    z: 100
 
     function show(args) {
         title = args.title || ""
         note = args.note || ""
         options = args.options || []
         current = args.current
-        open()
+        panel.shown = true
+        panel.forceActiveFocus()
+    }
+    function close() {
+        panel.shown = false
     }
 
-    parent: T.Overlay.overlay
-    modal: true
-    dim: true
-    focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-    padding: 0
-    width: parent ? Math.min(parent.width, 720) : 0
-    height: parent ? Math.min(content.implicitHeight + 36, parent.height * 0.8) : 0
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-
-    T.Overlay.modal: Rectangle {
+    Rectangle {
         objectName: "sheetBarrier"
-        color: Theme.alpha(Theme.black, 0.45)
-    }
-
-    // Rises from the window's bottom edge and sinks back.
-    enter: Theme.reduceMotion ? null : rise
-    exit: Theme.reduceMotion ? null : sink
-    Transition {
-        id: rise
-        NumberAnimation {
-            property: "y"
-            from: root.parent ? root.parent.height : 0
-            to: root.parent ? root.parent.height - root.height : 0
-            duration: 240
-            easing.type: Easing.OutCubic
+        anchors.fill: parent
+        color: Theme.alpha(Theme.black, panel.shown ? 0.45 : 0)
+        Behavior on color {
+            enabled: !Theme.reduceMotion
+            ColorAnimation { duration: 200 }
         }
-    }
-    Transition {
-        id: sink
-        NumberAnimation {
-            property: "y"
-            to: root.parent ? root.parent.height : 0
-            duration: 240
-            easing.type: Easing.OutCubic
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.close()
         }
     }
 
-    background: null
-    contentItem: Item {
+    Item {
         id: panel
         objectName: "choiceSheet"
+        property bool shown: false
+
+        width: Math.min(parent.width, 720)
+        height: Math.min(content.implicitHeight + 36, parent.height * 0.8)
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: shown ? parent.height - height : parent.height
+        Behavior on y {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { id: slide; duration: 240; easing.type: Easing.OutCubic }
+        }
+        Keys.onEscapePressed: root.close()
         Accessible.role: Accessible.Dialog
         Accessible.name: root.title
+
+        MouseArea {
+            anchors.fill: parent
+        }
 
         QelGlass {
             anchors.fill: parent

@@ -203,10 +203,11 @@ QelPageScaffold {
         }
     }
 
-    // Over the whole window (the window's overlay), header included.
     ChoiceSheet {
         id: sheet
         objectName: "settingsSheet"
+        // Over the whole page, header included, not only its body.
+        parent: page
         property string kind
 
         onChosen: (value) => {
