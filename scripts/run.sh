@@ -7,6 +7,9 @@
 #   scripts/run.sh                 the client and the local service
 #   QEL_NO_SERVICE=1 scripts/run.sh  the client alone (its build's base addresses)
 #
+# The verification codes the service issues (for registering or binding)
+# show in this terminal as "verification code for <address>: <code>".
+#
 # The service's admin paths (/admin/requests, /admin/switch, /admin/reset) need
 # this run's admin token in the "X-Admin-Token" header; the service writes it
 # to an owner-only file whose path is printed below, for example:
@@ -38,14 +41,19 @@ if [ "${QEL_NO_SERVICE:-}" != "1" ]; then
   # The development build's third base address is plain HTTP on 127.0.0.1:18080.
   service_dir="$(mktemp -d -t qel-service.XXXXXX)"
   token_file="$service_dir/admin-token"
+  # Its output stays in a file (it names the admin token); only the
+  # verification codes it issues come to this terminal, for registering and
+  # binding (the service sends no mail and no text message).
   "$BUILD_DIR/bin/qel-service" --port 18080 --world "$root/tools/service/world.json" \
-    --admin-token-file "$token_file" >"$service_dir/output" &
+    --admin-token-file "$token_file" \
+    > >(tee "$service_dir/output" | grep --line-buffered '^verification code' >&2) &
   service_pid=$!
   for _ in $(seq 1 50); do
     (exec 3<>/dev/tcp/127.0.0.1/18080) 2>/dev/null && [ -s "$token_file" ] && break
     sleep 0.1
   done
   echo "run: local service on http://127.0.0.1:18080; its admin token is in $token_file" >&2
+  echo "run: the verification codes it issues show here" >&2
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

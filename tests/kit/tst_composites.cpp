@@ -4,6 +4,7 @@
 // one elsewhere in the tree.
 
 #include "core/links/link_providers.h"
+#include "core/ui/kit_rules.h"
 #include "core/ui/theme.h"
 #include "support/screen_harness.h"
 
@@ -297,20 +298,19 @@ private slots:
     // A hint is never cut: a short one keeps 14 px in the 52 px frame, a
     // longer one shrinks (not below 11 px), one too long even then wraps and
     // the frame grows for it; typing keeps the frame's height.
-    void hintFitsItsField_data()
+    // The hint stands in for the text: one line at the text's own size,
+    // cut with an ellipsis when the field is too narrow, never over the
+    // caret at the start of the empty input.
+    void hintIsOneLineAtTheTextSize_data()
     {
         QTest::addColumn<QString>("hint");
-        QTest::addColumn<bool>("shrinks");
-        QTest::addColumn<bool>("wraps");
-        QTest::newRow("short") << QStringLiteral("Email / Phone") << false << false;
-        QTest::newRow("shrinks") << QStringLiteral("Saisissez votre e-mail ici") << true << false;
-        QTest::newRow("wraps") << QStringLiteral("E-Mail-Adresse eingeben / Telefonnummer eingeben") << true << true;
+        QTest::newRow("short") << QStringLiteral("Email / Phone");
+        QTest::newRow("longer than the room beside the button") << QStringLiteral("Saisissez votre e-mail ici");
+        QTest::newRow("far too long") << QStringLiteral("E-Mail-Adresse eingeben / Telefonnummer eingeben");
     }
-    void hintFitsItsField()
+    void hintIsOneLineAtTheTextSize()
     {
         QFETCH(QString, hint);
-        QFETCH(bool, shrinks);
-        QFETCH(bool, wraps);
         UiHarness ui;
         QVERIFY(ui.loadQml(R"(
 import QtQuick
@@ -327,24 +327,27 @@ Item {
 )", {{QStringLiteral("hint"), hint}}));
         QQuickItem* field = ui.find("field");
         auto* text = field->findChild<QQuickItem*>("fieldHint");
+        auto* input = field->findChild<QQuickItem*>("fieldInput");
         QQuickItem* frame = field->findChild<QQuickItem*>("fieldFrame");
-        QVERIFY(text && frame);
-        QVERIFY(!text->property("truncated").toBool());
-        QVERIFY(text->property("contentWidth").toReal() <= text->width() + 0.5);
-        QVERIFY(text->height() <= frame->height() - 16);
-        const QFont bodySize = Theme::textStyleFor(AppLocale::en, 14, 500);
-        QCOMPARE(QFontMetricsF(bodySize).horizontalAdvance(hint) > text->width(), shrinks);
-        QCOMPARE(text->property("lineCount").toInt() > 1, wraps);
-        if (wraps)
-            QVERIFY(frame->height() > 52);
-        else
-            QCOMPARE(frame->height(), 52.0);
-        const qreal before = frame->height();
+        QVERIFY(text && input && frame);
+        QCOMPARE(text->property("lineCount").toInt(), 1);
+        const QFont font = text->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), input->property("font").value<QFont>().pixelSize());
+        const bool fits = QFontMetricsF(font).horizontalAdvance(hint) <= text->width();
+        QCOMPARE(text->property("truncated").toBool(), !fits);
+        QCOMPARE(frame->height(), 52.0);
+        // The caret (2 wide at the input's start) and a gap come first.
+        const QRectF caret = input->property("cursorRectangle").toRectF();
+        QVERIFY(text->mapToItem(input, QPointF(0, 0)).x() >= caret.x() + 2 + 1);
+
         QVERIFY(ui.type("field", "x"));
         QVERIFY(!text->isVisible());
-        QCOMPARE(frame->height(), before);
+        QCOMPARE(frame->height(), 52.0);
     }
 
+    // Its label always shows (beside a spinner while the code is sent),
+    // and it looks as every action button of the kit: working at full
+    // strength, dimmed while the count runs.
     void sendCodeButton_data()
     {
         QTest::addColumn<int>("countdown");
@@ -352,11 +355,12 @@ Item {
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("takesTaps");
-        QTest::newRow("first send") << 0 << false << false << "Send Code" << true;
-        QTest::newRow("resend") << 0 << false << true << "Resend Code" << true;
-        QTest::newRow("one second left") << 1 << false << true << "1s" << false;
-        QTest::newRow("loading") << 0 << true << true << "" << false;
-        QTest::newRow("loading in a countdown") << 30 << true << true << "" << false;
+        QTest::addColumn<int>("look");
+        QTest::newRow("first send") << 0 << false << false << "Send Code" << true << int(Kit::LookReady);
+        QTest::newRow("resend") << 0 << false << true << "Resend Code" << true << int(Kit::LookReady);
+        QTest::newRow("one second left") << 1 << false << true << "1s" << false << int(Kit::LookUnavailable);
+        QTest::newRow("loading") << 0 << true << false << "Send Code" << false << int(Kit::LookWorking);
+        QTest::newRow("loading in a countdown") << 30 << true << true << "30s" << false << int(Kit::LookWorking);
     }
     void sendCodeButton()
     {
@@ -365,13 +369,16 @@ Item {
         QFETCH(bool, sent);
         QFETCH(QString, label);
         QFETCH(bool, takesTaps);
+        QFETCH(int, look);
         UiHarness ui;
         QVERIFY(ui.loadQml(kSignIn, {{"countdown", countdown}, {"loading", loading}, {"sent", sent}}));
         QQuickItem* button = ui.find("sendCode");
         QQuickItem* text = button->findChild<QQuickItem*>("sendCodeLabel");
-        QCOMPARE(text->isVisible(), !loading);
-        if (!loading)
-            QCOMPARE(text->property("text").toString(), label);
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->property("text").toString(), label);
+        QCOMPARE(text->property("busy").toBool(), loading);
+        QCOMPARE(button->property("look").toInt(), look);
+        QCOMPARE(button->opacity(), look == int(Kit::LookUnavailable) ? 0.5 : 1.0);
         QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, centreOf(button));
         button->forceActiveFocus(Qt::TabFocusReason);
         ui.key(Qt::Key_Space);

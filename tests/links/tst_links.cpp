@@ -321,6 +321,7 @@ private slots:
                  std::optional<AgreementDocument>(AgreementDocument{.html = QStringLiteral("<p>Privacy</p>")}));
 
         // Unknown to the service (404) and a scheme that is not a web page.
+        m_fx->service.world().data()["agreements"].erase("account-cancellation-agreement");
         QCOMPARE(m_fx->settle(agreementProvider(QStringLiteral("account-cancellation-agreement"))).value(), std::nullopt);
         m_fx->answer(ApiPaths::agreement(QStringLiteral("membership-service-agreement"), build::appKey()),
                      js("{'url':'ftp://docs.test/m'}"));
@@ -345,6 +346,7 @@ private slots:
         QVERIFY(m_context->toasts.isEmpty());
 
         // Missing on the service: the link says so while its view is shown.
+        m_fx->service.world().data()["agreements"].erase("auto-renewal-service-agreement");
         const AgreementLink missing(QStringLiteral("auto-renewal-service-agreement"), QStringLiteral("Auto-Renewal"));
         QCoro::waitFor(missing.tap(m_context.get(), ref()));
         QCOMPARE(m_context->toasts, QStringList{QStringLiteral("This link is not available yet. Please try again later.")});

@@ -120,6 +120,7 @@ private slots:
 
         // None at the service: the message, and the page stays.
         m_paths.service.clearSwitches();
+        m_paths.service.world().data()["agreements"].erase("account-cancellation-agreement");
         QVERIFY(m_paths.tap(QStringLiteral("cancellationAgreementLink")));
         QVERIFY2(client().waitForText(kUnavailable), m_paths.log());
         QCOMPARE(client().routePath(), QStringLiteral("/delete-account"));

@@ -102,7 +102,24 @@ public:
     quint16 port() const { return m_port; }
     const QByteArray& adminToken() const { return m_adminToken; }
     const QString& adminTokenFile() const { return m_tokenFile; }
+    // What the service printed on its console (standard output and error)
+    // until the last read.
     const QByteArray& output() const { return m_output; }
+    // Waits until the console shows the text; false when it did not within ms.
+    bool waitForOutput(const QByteArray& text, int ms = 10'000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            m_output += m_process.readAllStandardOutput();
+            m_output += m_process.readAllStandardError();
+            if (m_output.contains(text))
+                return true;
+            if (timer.elapsed() > ms || m_process.state() != QProcess::Running)
+                return false;
+            m_process.waitForReadyRead(200);
+        }
+    }
 
     RawAnswer admin(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) const
     {

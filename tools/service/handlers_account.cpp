@@ -99,6 +99,8 @@ void ServiceWorld::installAccountHandlers()
             return fail(1010, QStringLiteral("Enter a valid email address or phone number"));
         const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10, QLatin1Char('0'));
         m_codes.insert(account, IssuedCode{code, m_nowMs() + kCodeLifetimeMs});
+        if (m_codeListener)
+            m_codeListener(account, code);
         return ok(Json::object());
     };
     m_handlers[QStringLiteral("/api/register_code")] = [this](const ServiceRequest&, const Json& body, const QString&) {

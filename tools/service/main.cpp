@@ -4,7 +4,9 @@
 // temporary folder; its path is printed so a client can trust it.
 // The admin paths need this run's random admin token: it is printed at start
 // and written to an owner-only file (by default qel-service-<port>.admin-token
-// in the temporary folder), removed again when the service stops.
+// in the temporary folder), removed again when the service stops. Each
+// verification code it issues is printed too, beside the masked e-mail
+// address or phone number it was asked for.
 
 #include "service/operator_service.h"
 #include "service/test_certificate.h"
@@ -48,6 +50,18 @@ bool writeTokenFile(const QString& path, const QByteArray& token)
     return true;
 }
 
+// An e-mail address or phone number as the console shows it: enough to
+// tell which attempt a code belongs to ("ne***@example.test", "155****5678").
+QString maskedAccount(const QString& account)
+{
+    const qsizetype at = account.indexOf(u'@');
+    if (at >= 0)
+        return account.left(qMin<qsizetype>(2, at)) + QStringLiteral("***") + account.mid(at);
+    if (account.size() > 7)
+        return account.left(3) + QStringLiteral("****") + account.right(4);
+    return QStringLiteral("***");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +86,12 @@ int main(int argc, char** argv)
         }
     }
     service.setEncryptData(parser.isSet(QStringLiteral("encrypt")));
+    // This service sends no mail and no text message: a developer who
+    // registers or binds reads the code here.
+    service.world().setCodeListener([](const QString& account, const QString& code) {
+        std::printf("verification code for %s: %s\n", qPrintable(maskedAccount(account)), qPrintable(code));
+        std::fflush(stdout);
+    });
 
     QTemporaryDir certDir;
     qel::service::TestCertificate cert;

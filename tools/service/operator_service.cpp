@@ -555,13 +555,18 @@ ServiceReply OperatorService::answer(const ServiceRequest& request)
             return jsonReply(404, envelope(404, QStringLiteral("not found"), std::nullopt, false));
         return redirectReply(302, QString::fromStdString(redirects[name].get<std::string>()));
     }
+    // An agreement is a document in the envelope (its HTML) or, given as an
+    // address, a redirect to where it is kept.
     if (path.startsWith(u"/api/agreement/")) {
         const QStringList parts = path.mid(15).split(u'/');
         const Json& agreements = m_world.data()["agreements"];
         const std::string type = parts.value(0).toStdString();
         if (parts.size() != 2 || parts[1] != build::appKey() || !agreements.contains(type))
             return jsonReply(404, envelope(404, QStringLiteral("not found"), std::nullopt, false));
-        return redirectReply(302, QString::fromStdString(agreements[type].get<std::string>()));
+        const Json& agreement = agreements[type];
+        if (agreement.is_string())
+            return redirectReply(302, QString::fromStdString(agreement.get<std::string>()));
+        return jsonReply(200, envelope(0, QStringLiteral("ok"), agreement, m_encrypt));
     }
 
     QString uid;

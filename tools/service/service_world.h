@@ -68,9 +68,14 @@ public:
     // Verification codes: "/api/send_code" issues a new six-digit code for
     // an account (replacing the one before), good for kCodeLifetimeMs and
     // used up by the call it proves. Tests read it here or through the admin
-    // path; the service never prints it.
+    // path; the service program prints each one on its console (it sends no
+    // mail and no text message), through the listener it sets.
     static constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
     std::optional<QString> issuedCode(const QString& account) const;
+    void setCodeListener(std::function<void(const QString& account, const QString& code)> listener)
+    {
+        m_codeListener = std::move(listener);
+    }
     // The time the codes run on (milliseconds since the epoch); wall time
     // unless a test sets its own.
     void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
@@ -142,6 +147,7 @@ private:
     QHash<QString, QString> m_tokenDevices;
     QHash<QString, IssuedCode> m_codes;
     std::function<qint64()> m_nowMs;
+    std::function<void(const QString&, const QString&)> m_codeListener;
     std::map<QString, Handler> m_handlers;
     std::map<QString, OutsideHandler> m_outside;
     std::map<QString, PageHandler> m_pages;

@@ -95,6 +95,7 @@ Item {
                 y: 8
                 width: parent.width - 40
                 Text {
+                    objectName: "agreementBody"
                     width: parent.width
                     // The service's HTML without its pictures (rich text
                     // fetches them from anywhere).

@@ -7,6 +7,9 @@ import Qel.Ui
 // frame when errorText is set. It holds no validation: edited(text) reports
 // every edit (untrimmed), accepted() the Enter key. A password field never
 // shows its text unless the user reveals it; nothing here logs the text.
+// editable: false locks the text (shown muted, no typing, no focus) while
+// the send-code button beside it keeps its own state: a screen that locks an
+// identifier still lets its code be sent again.
 //   QelAuthField { id: password; icon: "lock"; hint: ...; obscure: true
 //                  errorText: vm.passwordError; onEdited: (t) => vm.setPassword(t) }
 // Giving the field focus (forceActiveFocus) puts the cursor in its text.
@@ -19,6 +22,7 @@ FocusScope {
     property string label
     property Item labelLink: null
     property bool obscure: false
+    property bool editable: true
     property int inputMethodHints: Qt.ImhNone
     property Item sendCodeButton: null
     property string errorText
@@ -50,7 +54,7 @@ FocusScope {
         Item {
             id: frameArea
             width: parent.width
-            height: Math.max(52, input.implicitHeight + 24, hintText.wraps ? hintText.implicitHeight + 24 : 0)
+            height: Math.max(52, input.implicitHeight + 24)
 
             Rectangle {
                 objectName: "fieldGlow"
@@ -87,30 +91,24 @@ FocusScope {
                 color: root.focused ? Theme.indigo : Theme.textMuted
             }
 
-            // Hints are written for every language: a long one shrinks down to
-            // 11 px before it would be cut, and one too long even then wraps at
-            // 12 px (the frame grows for it, shown or not, so typing does not
-            // make the field jump). It lies beside the input, whose clip would
-            // cut a second line.
-            TextMetrics {
-                id: hintAtFloor
-                font: Kit.textStyle(Theme.body, 11, 500)
-                text: root.hint
-            }
+            // The hint stands in for the text: one line at the text's own
+            // size, cut with an ellipsis where the field is too narrow for it
+            // (a send-code button beside it, a long language), and starting
+            // after the caret, which blinks at the start of the empty input.
+            // It lies beside the input, whose clip would cut it.
             Text {
                 id: hintText
                 objectName: "fieldHint"
                 textFormat: Text.PlainText
-                readonly property bool wraps: width > 0 && hintAtFloor.advanceWidth > width
                 anchors.left: input.left
+                anchors.leftMargin: 4
                 anchors.right: input.right
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: input.verticalCenter
                 visible: input.text.length === 0 && input.preeditText.length === 0
                 text: root.hint
-                font: Kit.textStyle(Theme.body, wraps ? 12 : 14, 500)
-                fontSizeMode: wraps ? Text.FixedSize : Text.HorizontalFit
-                minimumPixelSize: 11
-                wrapMode: wraps ? Text.Wrap : Text.NoWrap
+                font: Kit.textStyle(Theme.body, 15, 500)
+                wrapMode: Text.NoWrap
+                maximumLineCount: 1
                 elide: Text.ElideRight
                 color: Theme.textMuted
                 Accessible.ignored: true
@@ -125,8 +123,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 clip: true
                 focus: true
-                enabled: root.enabled
-                activeFocusOnTab: root.enabled
+                enabled: root.enabled && root.editable
+                activeFocusOnTab: enabled
                 selectByMouse: true
                 echoMode: root.obscure && root.obscured ? TextInput.Password : TextInput.Normal
                 passwordCharacter: "\u2022"
@@ -134,7 +132,7 @@ FocusScope {
                 inputMethodHints: root.inputMethodHints
                                   | (root.obscure ? Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
                 font: Kit.textStyle(Theme.body, 15, 600)
-                color: root.enabled ? Theme.textPrimary : Theme.textMuted
+                color: enabled ? Theme.textPrimary : Theme.textMuted
                 selectionColor: Theme.alpha(Theme.indigo, 0.3)
                 selectedTextColor: Theme.textPrimary
                 cursorDelegate: Rectangle {

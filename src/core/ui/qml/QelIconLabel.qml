@@ -11,14 +11,18 @@ Item {
     property real iconSize: 18
     property color iconColor: Theme.white
     property bool busy: false
+    property real spinnerSize: 18
     property color spinnerColor: Theme.white
     property real gap: 8
     property string text
     property font font: Theme.bodyStrong
     property color color: Theme.white
+    // Above 0: a label too long for the width shrinks down to this size
+    // before it is cut.
+    property int minimumPixelSize: 0
 
     readonly property bool hasLead: busy || icon !== ""
-    readonly property real leadWidth: busy ? 18 : icon !== "" ? iconSize : 0
+    readonly property real leadWidth: busy ? spinnerSize : icon !== "" ? iconSize : 0
     readonly property real leadSpace: hasLead ? leadWidth + gap : 0
 
     implicitWidth: leadSpace + label.implicitWidth
@@ -27,8 +31,8 @@ Item {
     QelSpinner {
         visible: root.busy
         anchors.verticalCenter: parent.verticalCenter
-        size: 18
-        strokeWidth: 2.2
+        size: root.spinnerSize
+        strokeWidth: root.spinnerSize < 18 ? 2 : 2.2
         color: root.spinnerColor
     }
     AppIcon {
@@ -47,6 +51,8 @@ Item {
         text: root.text
         elide: Text.ElideRight
         maximumLineCount: 1
+        fontSizeMode: root.minimumPixelSize > 0 ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: Math.max(1, root.minimumPixelSize)
         font: root.font
         color: root.color
     }

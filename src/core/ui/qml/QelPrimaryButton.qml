@@ -10,6 +10,9 @@ QelActionButton {
     id: root
 
     property bool danger: false
+    // Above 0: a label too long for a narrow button shrinks down to this
+    // size before it is cut.
+    property alias labelMinimumSize: row.minimumPixelSize
 
     radius: 18
     inkColor: Theme.white

@@ -57,7 +57,7 @@ Column {
                     label: Texts.t.text("auth.email") + " / " + Texts.t.text("auth.phone")
                     hint: Texts.t.text("auth.emailPlaceholder") + " / " + Texts.t.text("auth.phonePlaceholder")
                     icon: "user"
-                    enabled: !model.codeSent
+                    editable: !model.codeSent
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     text: model.identifier
                     errorText: root.err(model.identifierError)

@@ -98,17 +98,14 @@ QelPageScaffold {
                                 label: Texts.t.text("services.rewards.checkedIn")
                                 large: true
                             },
-                            RewardBusyButton {
-                                objectName: "checkInBusy"
-                                visible: !vm.checkIn.done && vm.busyKey === "checkin"
-                                width: parent.width
-                            },
+                            // While it runs: the same button, working.
                             QelPrimaryButton {
-                                objectName: "rewardsCheckInButton"
-                                visible: !vm.checkIn.done && vm.busyKey !== "checkin"
+                                objectName: vm.busyKey === "checkin" ? "checkInBusy" : "rewardsCheckInButton"
+                                visible: !vm.checkIn.done
                                 width: parent.width
                                 icon: "calendar-check"
                                 label: Texts.t.text("services.rewards.checkInAction")
+                                loading: vm.busyKey === "checkin"
                                 enabled: page.idle
                                 onClicked: vm.doCheckIn()
                             }
