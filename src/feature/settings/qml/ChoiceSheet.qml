@@ -59,6 +59,10 @@ Item {
             enabled: !Theme.reduceMotion
             NumberAnimation { id: slide; duration: 240; easing.type: Easing.OutCubic }
         }
+        // The sheet holds the focus while open, so it claims Escape before
+        // any shortcut of the window (the page's own back on Escape) sees it:
+        // Escape closes the sheet alone and the page under it stays.
+        Keys.onShortcutOverride: (event) => { event.accepted = shown && event.key === Qt.Key_Escape }
         Keys.onEscapePressed: root.close()
         Accessible.role: Accessible.Dialog
         Accessible.name: root.title
