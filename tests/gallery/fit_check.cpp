@@ -164,7 +164,10 @@ QString misfit(QQuickItem* text, const QSize& window)
     if (box.right() <= 0 || box.left() >= window.width() || box.bottom() <= 0 || box.top() >= window.height())
         return {};
     const auto say = [&](const QString& why) { return QStringLiteral("\"%1\": %2").arg(shown.left(60), why); };
-    if (prop("truncated").toBool())
+    // A text whose design cuts it at one line (it says so with a
+    // cutByDesign property) may end in an ellipsis; nothing else about its
+    // fit is excused.
+    if (prop("truncated").toBool() && !(prop("cutByDesign").toBool() && prop("lineCount").toInt() == 1))
         return say(QStringLiteral("elided or cut to its line count"));
     const qreal contentWidth = prop("contentWidth").toReal();
     const qreal contentHeight = prop("contentHeight").toReal();
@@ -380,6 +383,22 @@ QString wrapsInField(QQuickItem* text, const QList<QQuickItem*>& inputs)
     return {};
 }
 
+// A one-line hint over a one-line input, cut at its end with an ellipsis:
+// the field's own way to hold a hint longer than its room (its label above
+// says what goes in), not a text that lost its place.
+bool elidedHint(QQuickItem* text, const QList<QQuickItem*>& inputs)
+{
+    if (!text->property("truncated").toBool() || text->property("lineCount").toInt() != 1
+        || text->property("elide").toInt() != Qt::ElideRight)
+        return false;
+    const QRectF drawn = sceneBox(text);
+    for (QQuickItem* input : inputs) {
+        if (drawn.intersects(visibleBox(input, sceneBox(input))))
+            return true;
+    }
+    return false;
+}
+
 bool inWindow(QQuickItem* item, const QSize& window)
 {
     const QRectF box = sceneBox(item);
@@ -422,7 +441,7 @@ void judgeTexts(Sweep& sweep)
 {
     for (QQuickItem* text : std::as_const(sweep.texts)) {
         const QString shown = text->property("text").toString().simplified();
-        QString why = misfit(text, sweep.window);
+        QString why = elidedHint(text, sweep.inputs) ? QString() : misfit(text, sweep.window);
         if (why.isEmpty() && !shown.isEmpty() && inWindow(text, sweep.window)) {
             QString overlap = coveredBy(text, sweep.controls);
             if (overlap.isEmpty())

@@ -34,9 +34,9 @@ class TextTableTest : public QObject {
  private slots:
   void keySetShape() {
     const QStringList keys = allKeys();
-    QCOMPARE(keys.size(), 774);
-    QCOMPARE(kTextKeyCount, 774);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 774);
+    QCOMPARE(keys.size(), 775);
+    QCOMPARE(kTextKeyCount, 775);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 775);
 
     int texts = 0;
     int parameterised = 0;
@@ -55,7 +55,7 @@ class TextTableTest : public QObject {
         ++parameterised;
       }
     }
-    QCOMPARE(texts, 730);
+    QCOMPARE(texts, 731);
     QCOMPARE(parameterised, 44);
     QCOMPARE(withPlaceholder, 12);
   }
@@ -88,7 +88,7 @@ class TextTableTest : public QObject {
         {"drawer", 14, 0, 0},   {"servers", 14, 0, 0},      {"activity", 15, 0, 0}, {"invite", 1, 0, 0},
         {"profile", 22, 0, 0},  {"toast", 4, 0, 0},         {"dialogs", 57, 1, 1},  {"errors", 54, 1, 0},
         {"failure", 6, 0, 0},   {"splash", 20, 0, 0},       {"dnsLeakTest", 21, 0, 0}, {"qelPages", 33, 0, 1},
-        {"realData", 23, 8, 0}, {"services", 69, 11, 0},    {"iap", 29, 0, 0},      {"desktop", 33, 4, 0},
+        {"realData", 23, 8, 0}, {"services", 69, 11, 0},    {"iap", 29, 0, 0},      {"desktop", 34, 4, 0},
     };
     for (const auto& r : rows) QTest::newRow(r.s) << QString::fromLatin1(r.s) << r.k << r.p << r.l;
   }

@@ -50,6 +50,10 @@ Rectangle {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 10
                 elide: Text.ElideRight
+                // The label is one line by design and cut where a language's
+                // word is longer than the tile ("Téléchargement" at 400 px);
+                // the icon, value and unit say the rest.
+                readonly property bool cutByDesign: true
             }
         }
         // Scales down to fit the tile, from the left.

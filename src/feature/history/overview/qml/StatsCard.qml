@@ -36,6 +36,10 @@ Item {
         // of several words may take a second line.
         readonly property int labelPixelSize: {
             const full = Theme.caption.pixelSize
+            // Before the row has its width nothing is measured: a size taken
+            // then would change the card's height once the list has laid out.
+            if (labelWidth <= 0)
+                return full
             let size = full
             for (const key of ["history.uploaded", "history.downloaded", "history.totalTime", "history.sessions"]) {
                 for (const word of Texts.t.text(key).split(/\s+/)) {
