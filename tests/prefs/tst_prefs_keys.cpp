@@ -147,12 +147,14 @@ private slots:
         QCOMPARE(m_container->read(Preferences::userId)->state(), std::nullopt);
     }
 
-    void tokenWithoutSecureStoreIsNotKept()
+    // Without a secure store the sign-in holds for this run, in memory only:
+    // the token never reaches the plain preferences file.
+    void tokenWithoutSecureStoreIsKeptForTheRunOnly()
     {
         await(awaitSharedPreferences(*m_container));
         auto* token = m_container->read(Preferences::accessToken);
         await(token->update(QStringLiteral("tok-123")));
-        QCOMPARE(token->state(), std::nullopt);
+        QCOMPARE(token->state(), std::optional(QStringLiteral("tok-123")));
         QVERIFY(!readAll(m_path).contains("tok-123"));
     }
 

@@ -173,7 +173,9 @@ private slots:
         QCOMPARE(send->property("label").toString(), QStringLiteral("60s"));
         s.ui.clock().advance(1000);
         QCOMPARE(send->property("label").toString(), QStringLiteral("59s"));
-        QVERIFY(!s.ui.find(QStringLiteral("identifierField"))->isEnabled());
+        // The identifier is locked while the code runs; the send-code
+        // button inside its field keeps its own state.
+        QVERIFY(!s.ui.find(QStringLiteral("identifierField"))->property("editable").toBool());
 
         QVERIFY(s.ui.type(QStringLiteral("codeInput"), s.service.world().issuedCode(mail).value_or(QString())));
         QVERIFY(s.ui.type(QStringLiteral("passwordField"), QStringLiteral("window pass 1")));
