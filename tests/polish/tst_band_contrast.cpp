@@ -2,7 +2,7 @@
 // read at 4.5:1 or better against what the window really draws behind
 // them, in both themes and both widths, as the gallery shows the pages:
 // the chosen feedback kind, a section title the list has scrolled onto the
-// band, the account card's small print.
+// band, the account card's small print, history's totals.
 
 #include "gallery_shot.h"
 
@@ -56,6 +56,9 @@ private slots:
         // The account card is glass over the band.
         each("signed in as", "profile-member", QStringLiteral("Signed in as"));
         each("account name", "profile-member", QStringLiteral("displayName"));
+        // History's totals card is glass over the band as well.
+        each("history totals label", "history-month", QStringLiteral("Downloaded"));
+        each("history totals sessions", "history-month", QStringLiteral("Connections"));
     }
 
     void textsReadOnTheBand()

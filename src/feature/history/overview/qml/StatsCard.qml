@@ -106,7 +106,9 @@ Item {
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     font: Kit.textStyle(Theme.caption, row.labelPixelSize, Theme.caption.weight)
-                    color: Theme.textMuted
+                    // The card is glass over the page's band: the dark
+                    // palette's muted grey sinks into the violet there.
+                    color: Theme.isDark ? Theme.textSecondary : Theme.textMuted
                 }
 
                 Text {
