@@ -120,7 +120,8 @@ private slots:
             "Connection not established. Check the route certificate, permissions and network, then try again.");
         QTest::newRow("helper's port held") << int(Fault::helperPortHeld)
                                             << QStringLiteral("Port 18020 is in use by another app. Quit that app, then try again.");
-        QTest::newRow("core's port held") << int(Fault::corePortHeld) << notEstablished;
+        // The core's port held fails later, when the core reports it, and is
+        // told by the connection's own "Failed to connect to VPN: ..." toast.
         QTest::newRow("profile folder read-only") << int(Fault::profileFolderReadOnly) << notEstablished;
         QTest::newRow("disk full") << int(Fault::diskFull) << notEstablished;
     }
