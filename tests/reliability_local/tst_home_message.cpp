@@ -12,6 +12,7 @@
 //   filled once home shows).
 
 #include "paths/paths_client.h"
+#include "support/small_disk.h"
 
 #include <QTcpServer>
 
@@ -31,40 +32,6 @@ bool run(const QString& program, const QStringList& arguments)
     p.start(program, arguments);
     return p.waitForFinished(30'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
-
-// The support folder as a file system of its own, unmounted when the test
-// ends (lazily: the client may still be going).
-class SmallDisk {
-public:
-    bool mountAt(const QString& path)
-    {
-        if (::mount("tmpfs", qPrintable(path), "tmpfs", 0, "size=48m,mode=0700") != 0)
-            return false;
-        m_path = path;
-        return true;
-    }
-    ~SmallDisk()
-    {
-        if (!m_path.isEmpty())
-            ::umount2(qPrintable(m_path), MNT_DETACH);
-    }
-    // Writes a file until the disk takes no more.
-    static void fill(const QString& file)
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray chunk(1 << 20, 'f');
-        while (f.write(chunk) == chunk.size()) {
-        }
-        const QByteArray page(4096, 'f');
-        while (f.write(page) == page.size()) {
-        }
-    }
-
-private:
-    QString m_path;
-};
 
 // Made immutable for the test, mutable again when it ends.
 class Immutable {
